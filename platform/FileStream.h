@@ -1,0 +1,41 @@
+// An unbuffered file stream on an operating-system file, opened by name and mode. Paths are
+// UTF-8 with backslashes as separators; the platform converts them for the system.
+#pragma once
+
+#include "platform/Stream.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Open modes, as the classic file stream knows them.
+constexpr uint16_t fmOpenRead = 0x0000;
+constexpr uint16_t fmOpenWrite = 0x0001;
+constexpr uint16_t fmOpenReadWrite = 0x0002;
+constexpr uint16_t fmShareExclusive = 0x0010;
+constexpr uint16_t fmShareDenyWrite = 0x0020;
+constexpr uint16_t fmShareDenyRead = 0x0030;
+constexpr uint16_t fmShareDenyNone = 0x0040;
+constexpr uint16_t fmCreate = 0xFFFF;  // create, replacing an existing file
+
+class TFileStream : public TStream {
+public:
+    // Raises EFOpenError (or EFCreateError for fmCreate) naming the file when it fails.
+    TFileStream(const std::string& fileName, uint16_t mode);
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    int32_t Read(void* buffer, int32_t count) override;
+    int32_t Write(const void* buffer, int32_t count) override;
+    int64_t Seek(int64_t offset, int origin) override;
+
+    // The file's last-write time as an MS-DOS date/time (date in the high half), local time.
+    uint32_t DosFileTime();
+    const std::string& FileName() const { return name_; }
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> handle_;
+    std::string name_;
+};

@@ -1,0 +1,24 @@
+// File and folder operations on the operating system. Paths are UTF-8 with backslashes as
+// separators (the POSIX build maps them to slashes). None of these raise: failures are
+// reported by the result, as the callers decide what a failure means.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+bool FileExists(const std::string& path);       // a file (not a folder) of that name exists
+bool DirectoryExists(const std::string& path);  // a folder of that name exists
+bool ForceDirectories(const std::string& path); // create the folder with all missing parents
+bool DeleteFile(const std::string& path);
+// Stored attributes of an archive entry: the MS-DOS bits in the low byte (read-only 0x01,
+// hidden 0x02, system 0x04, archive 0x20); on POSIX the Unix mode in the high 16 bits when
+// it is present, else read-only clears the write bits.
+bool FileSetAttr(const std::string& path, uint32_t attributes);
+// Opens the file for writing with full sharing and sets its modification time from an
+// MS-DOS date/time (local time, date in the high half).
+bool FileSetDate(const std::string& path, uint32_t dosDateTime);
+std::string GetCurrentDir();
+
+}  // namespace platform

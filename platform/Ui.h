@@ -1,0 +1,26 @@
+// The few user-interface services that the ZIP component needs: a message box (a console
+// prompt on POSIX), the message pump, the hourglass cursor and the two standard dialogs.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+enum class MessageButtons { Ok, OkCancel, YesNo, RetryIgnore };
+enum class MessageKind { None, Error, Warning, Confirmation, Information };
+enum MessageResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+// Modal; on POSIX asks on the terminal and, without one, answers with the first button
+// (Ok, Ok, No, Ignore): the answer that does no harm.
+MessageResult ShowMessageBox(const std::string& text, const std::string& caption,
+                             MessageButtons buttons, MessageKind kind = MessageKind::None);
+void ProcessMessages();
+void SetBusyCursor(bool busy);
+
+// File-open dialog; filter in the "Text|*.ext|..." form. False on Cancel.
+bool SelectOpenFile(const std::string& title, const std::string& filter,
+                    const std::string& startFolder, std::string& chosen);
+// Folder-selection dialog that may create a new folder. False on Cancel.
+bool SelectFolder(const std::string& startFolder, std::string& chosen);
+
+}  // namespace platform

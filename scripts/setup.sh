@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whatever the builds, tests, demo, benchmarks and fuzzers need and
+# this machine does not have yet. Safe to run again: it does nothing when all is present.
+set -euo pipefail
+
+# package -> a file or command that shows it is installed
+declare -A probe=(
+  [g++]=/usr/bin/g++
+  [cmake]=/usr/bin/cmake
+  [make]=/usr/bin/make
+  [googletest]=/usr/src/googletest/CMakeLists.txt
+  [mingw-w64]=/usr/bin/x86_64-w64-mingw32-g++-posix
+  [wine]=/usr/bin/wine
+  [wine64]=/usr/lib/wine/wine64
+  [xvfb]=/usr/bin/Xvfb
+  [xauth]=/usr/bin/xauth
+  [clang]=/usr/bin/clang++
+  [libclang-rt-14-dev]=/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
+  [hyperfine]=/usr/bin/hyperfine
+  [zip]=/usr/bin/zip
+  [unzip]=/usr/bin/unzip
+  [p7zip-full]=/usr/bin/7z
+  [libarchive-tools]=/usr/bin/bsdtar
+  [imagemagick]=/usr/bin/import
+  [time]=/usr/bin/time
+)
+
+missing=()
+for pkg in "${!probe[@]}"; do
+  [ -e "${probe[$pkg]}" ] || missing+=("$pkg")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "setup: done"

@@ -1,0 +1,149 @@
+// The decoders' shared plumbing: one work area per extraction run, the compressed-byte
+// source (refill from the archive, decryption, continuation onto the next part of a spanned
+// set), the two bit readers, and the output path (size limit, CRC-32, progress).
+//
+// Every decoder is a plain function on a DecodeState. Damaged data never raises: a decoder
+// stops early or produces wrong bytes, and the CRC comparison of the caller reports it.
+// Only the errors of the input and output raise (premature end, output larger than the
+// stated size, a refused next part, stream errors).
+#pragma once
+
+#include "platform/Stream.h"
+#include "zip/decode/Crypt.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace decode {
+
+constexpr int32_t WindowSize = 32768;        // history of Deflate and Implode
+constexpr int32_t WindowBlockSize = 32780;   // the history plus room for Shrink's tables
+constexpr int32_t InBufferSize = 16000;      // compressed bytes read at a time
+constexpr int32_t OutBufferSize = 16000;     // decoded bytes written at a time
+
+// What the decoders need from the component that runs them.
+class DecodeHost {
+public:
+    virtual ~DecodeHost() = default;
+    // Before every refill of the input buffer: let the user interface breathe (the host
+    // decides whether it pumps messages at all).
+    virtual void BeforeRefill() = 0;
+    // The input ran short. Switch to the next part of a spanned set and return its stream,
+    // positioned at its start; nullptr when the archive is not spanned (the caller then
+    // raises "Premature end of file reached"). May raise EUserCanceled.
+    virtual TStream* NextPart() = 0;
+    // After every chunk written to the output: progress events. count is the chunk,
+    // bytesWritten the entry's total so far.
+    virtual void ChunkWritten(int32_t count, int32_t bytesWritten) = 0;
+};
+
+struct DecodeState {
+    DecodeState();  // allocates Window, InBuffer and OutBuffer once for the run
+    DecodeState(const DecodeState&) = delete;
+    DecodeState& operator=(const DecodeState&) = delete;
+
+    // Prepares for one entry: counters, bit buffer, CRC preset, output pointer. The input
+    // stream must be positioned at the entry's first data byte (after the encryption header).
+    void ResetForEntry(TStream* input, TStream* output, uint32_t compressedSize,
+                       uint32_t uncompressedSize, bool encrypted);
+
+    // --- input --------------------------------------------------------------------------
+    // Next compressed byte of the entry; false at the end of its data (b unchanged).
+    bool NextInputByte(uint8_t& b) {
+        if (BytesLeft <= 0) {
+            --BytesLeft;
+            return false;
+        }
+        --BytesLeft;
+        if (InCount == 0 && !RefillInput()) return false;
+        b = *InPos++;
+        --InCount;
+        return true;
+    }
+    // Byte-fed reader of Shrink and Reduce.
+    void RefillBitBuffer();
+    uint32_t TakeBits(int n);  // 1 to 13 bits, least significant first
+    // Bit reader of the Huffman decoders (Deflate, Implode): the decoder holds buffer and
+    // count; past the end of the data copies of LastByte are shifted in.
+    void EnsureBits(int n, uint32_t& buffer, uint32_t& count) {
+        while (count < static_cast<uint32_t>(n)) {
+            uint8_t b = static_cast<uint8_t>(LastByte);
+            if (NextInputByte(b)) LastByte = b;
+            buffer |= static_cast<uint32_t>(LastByte) << count;
+            count += 8;
+        }
+    }
+    static void DropBits(int n, uint32_t& buffer, uint32_t& count) {
+        buffer >>= n;
+        count -= n;
+    }
+    // True once a decoder has asked for far more bytes than the entry holds: only damaged
+    // data does that, and a decoder that sees it stops (no decoder loops on filler bits).
+    bool OverranInput() const { return BytesLeft < -InputOverrunLimit; }
+
+    // --- output -------------------------------------------------------------------------
+    void PutOutputByte(uint8_t b) {
+        *OutPos++ = b;
+        if (++OutCount == OutBufferSize) FlushOutput();
+    }
+    void CopyWindowToOutput(int32_t n);            // the first n bytes of Window
+    void CopyToOutput(const uint8_t* data, int32_t n);
+    // Writes the pending bytes; raises EBiggerThanUncompressed when they would pass the
+    // entry's stated size (they are then neither written nor counted in the CRC) and
+    // EWriteError when the output does not take them all.
+    void FlushOutput();
+
+    // --- the work area (one per run) ----------------------------------------------------
+    std::unique_ptr<uint8_t[]> Window;     // WindowBlockSize bytes
+    std::unique_ptr<uint8_t[]> InBuffer;   // InBufferSize + 1 bytes
+    std::unique_ptr<uint8_t[]> OutBuffer;  // OutBufferSize + 1 bytes
+
+    uint16_t InCount = 0;        // bytes of InBuffer not yet delivered
+    const uint8_t* InPos = nullptr;
+    uint16_t OutCount = 0;       // bytes pending in OutBuffer
+    uint8_t* OutPos = nullptr;   // always OutBuffer + OutCount
+    int32_t BytesLeft = 0;       // compressed bytes not yet delivered; goes below 0 past the end
+    int32_t BytesWritten = 0;    // bytes of the entry written to the output
+    int32_t ExpectedSize = 0;    // the entry's stated uncompressed size
+    uint32_t BitBuffer = 0;      // Shrink and Reduce reader
+    uint16_t BitCount = 0;
+    bool InputEnded = false;     // RefillBitBuffer got not one byte
+    uint16_t LastByte = 0;       // last byte given to EnsureBits: the filler past the end
+
+    // --- the entry ----------------------------------------------------------------------
+    TStream* Input = nullptr;    // the archive part being read
+    TStream* Output = nullptr;   // the entry's destination
+    uint32_t CompressedSize = 0; // compressed bytes still to be read from the archive file
+    uint32_t UncompressedSize = 0;
+    bool Encrypted = false;
+    TraditionalCipher Keys;      // the cipher state of an encrypted entry
+    uint32_t RunningCRC = 0xFFFFFFFF;
+    DecodeHost* Host = nullptr;
+
+    static constexpr int32_t InputOverrunLimit = 64;
+
+private:
+    bool RefillInput();  // the refill of NextInputByte; false when nothing came
+    // Reads n bytes into dest, continuing on the next part of a spanned set; raises
+    // EFatalUnzipError "Premature end of file reached" when the archive ends.
+    void ReadCompressed(uint8_t* dest, int32_t n);
+    friend void DecodeStored(DecodeState& state);
+    friend uint8_t CheckEncryptionHeader(DecodeState& state, const std::string& password);
+};
+
+// Percentage of done in total: 0 when total <= 0, rounded half to even, at most 100.
+int Percent(int64_t done, int64_t total);
+
+// The decoders, one per compression method.
+void DecodeStored(DecodeState& state);    // method 0
+void DecodeDeflated(DecodeState& state);  // method 8
+void DecodeShrunk(DecodeState& state);    // method 1
+void DecodeReduced(DecodeState& state, int factor);  // methods 2 to 5: factor 1 to 4
+void DecodeImploded(DecodeState& state, uint16_t bitFlag);  // method 6
+
+// Reads the 12-byte encryption header at the input's position, takes 12 from
+// CompressedSize, initialises the keys from the password and returns the last decrypted
+// header byte (the check byte).
+uint8_t CheckEncryptionHeader(DecodeState& state, const std::string& password);
+
+}  // namespace decode
