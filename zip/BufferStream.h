@@ -1,0 +1,53 @@
+// TS_BufferStream: an 8192-byte buffer in front of another stream, for reading and for
+// writing; TLFNFileStream: the same on a file that it opens and owns. Every archive read and
+// every extracted-file write goes through it.
+#pragma once
+
+#include "platform/FileStream.h"
+#include "platform/Stream.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TS_BufferStream : public TStream {
+public:
+    enum BufferMode { Idle = 0, Reading = 1, Writing = 2 };
+    static constexpr int32_t DefaultBufferSize = 8192;
+
+    explicit TS_BufferStream(TStream& inner);
+    // Writes pending bytes, ignoring a failure: call Close first where a failed final
+    // write must be reported.
+    ~TS_BufferStream() override;
+
+    int32_t Read(void* buffer, int32_t count) override;
+    int32_t Write(const void* buffer, int32_t count) override;
+    int64_t Seek(int64_t offset, int origin) override;
+    void PutBack(uint8_t byte);  // EStreamError "Putback overflow" at the start of the buffer
+    // Writes pending bytes; raises EWriteError when the inner stream does not take them all.
+    void Close();
+
+protected:
+    bool Refill();
+    bool FlushPending();
+
+private:
+    TStream& inner_;
+    std::unique_ptr<uint8_t[]> buffer_;
+    uint8_t* cursor_ = nullptr;  // null: nothing valid in the buffer
+    uint8_t* limit_ = nullptr;
+    int32_t bufferSize_ = DefaultBufferSize;
+    BufferMode mode_ = Idle;
+};
+
+class TLFNFileStream : public TS_BufferStream {
+public:
+    // Raises the file stream's EFOpenError or EFCreateError when the file cannot be opened.
+    TLFNFileStream(const std::string& fileName, uint16_t mode);
+    ~TLFNFileStream() override;
+    TFileStream& File() { return *file_; }
+    uint32_t DosFileTime() { return file_->DosFileTime(); }
+
+private:
+    std::unique_ptr<TFileStream> file_;
+};

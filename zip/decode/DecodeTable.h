@@ -1,0 +1,43 @@
+// Multi-level Huffman decode tables, shared by Inflate and Explode. A table of l lookup bits
+// has 2^l entries indexed by the next l input bits (least significant first); longer codes
+// go through link entries to sub-tables. All tables of one code set form a chain that
+// ReleaseDecodeTable frees; DecodeTableChain owns one.
+#pragma once
+
+#include <cstdint>
+
+namespace decode {
+
+struct DecodeEntry {
+    uint8_t Op;    // 0..13 extra bits follow; 15 end of block; 16 literal; 17..32 link; 99 invalid
+    uint8_t Bits;  // code bits consumed at this level
+    union {
+        uint16_t Value;     // literal, base length or base distance
+        DecodeEntry* Next;  // sub-table of a link entry
+    };
+};
+
+constexpr uint8_t OpEndOfBlock = 15;
+constexpr uint8_t OpLiteral = 16;
+constexpr uint8_t OpInvalid = 99;
+
+enum BuildStatus : int { BuildComplete = 0, BuildIncomplete = 1, BuildOversubscribed = 2, BuildOutOfMemory = 3 };
+
+// lengths[0..n-1] (0 to 16 bits each, n <= 288); symbols below s are simple (literal, or end
+// of block for 256 and up), the others take bases[i - s] and extras[i - s]. lookupBits is
+// raised or lowered to the shortest and longest lengths and returned with the width used.
+int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases,
+                     const uint8_t* extras, DecodeEntry*& firstTable, int& lookupBits);
+void ReleaseDecodeTable(DecodeEntry* firstTable);
+
+class DecodeTableChain {
+public:
+    DecodeTableChain() = default;
+    ~DecodeTableChain() { ReleaseDecodeTable(first); }
+    DecodeTableChain(const DecodeTableChain&) = delete;
+    DecodeTableChain& operator=(const DecodeTableChain&) = delete;
+    void Release() { ReleaseDecodeTable(first); first = nullptr; }
+    DecodeEntry* first = nullptr;
+};
+
+}  // namespace decode
