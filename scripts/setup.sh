@@ -7,6 +7,7 @@ set -euo pipefail
 declare -A probe=(
   [g++]=/usr/bin/g++
   [cmake]=/usr/bin/cmake
+  [ninja-build]=/usr/bin/ninja
   [make]=/usr/bin/make
   [googletest]=/usr/src/googletest/CMakeLists.txt
   [mingw-w64]=/usr/bin/x86_64-w64-mingw32-g++-posix

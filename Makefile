@@ -1,0 +1,70 @@
+# The two commands for a newcomer: `make demo` and `make test`. Each first installs what is
+# missing (scripts/setup.sh), then configures and builds what it needs.
+#
+#   make test    every build (Linux, Linux with sanitizers, Windows) and every test,
+#                the Windows tests under Wine; then each fuzzer for 30 seconds
+#   make demo    the program's main job on the bundled demo
+#   make bench   speed and memory against the common unzip tools
+#   make fuzz    each fuzzer for longer (FUZZ_SECONDS, default 600)
+
+BUILD ?= build
+JOBS ?= $(shell nproc)
+# The payload password of test and demo builds; a release build sets its own.
+TEST_PASSWORD ?= 3141592653589793238462643383279502
+FUZZ_SECONDS ?= 600
+
+CONFIGURE = cmake -S . -G Ninja -Wno-dev -DMORVANE_ARCHIVE_PASSWORD=$(TEST_PASSWORD)
+
+.PHONY: all setup linux asan windows fuzzers test test-linux test-asan test-windows \
+        test-fuzz demo bench fuzz clean
+
+all: linux windows
+
+setup:
+	@bash scripts/setup.sh
+
+linux: setup
+	@$(CONFIGURE) -B $(BUILD)/linux -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD)/linux -j $(JOBS)
+
+asan: setup
+	@$(CONFIGURE) -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON >/dev/null
+	@cmake --build $(BUILD)/asan -j $(JOBS)
+
+windows: setup
+	@$(CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
+	@cmake --build $(BUILD)/windows -j $(JOBS)
+
+fuzzers: setup
+	@CC=clang CXX=clang++ $(CONFIGURE) -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DMORVANE_FUZZERS=ON >/dev/null
+	@cmake --build $(BUILD)/fuzz -j $(JOBS)
+
+test-linux: linux
+	@cd $(BUILD)/linux && ctest --output-on-failure -j $(JOBS)
+
+test-asan: asan
+	@cd $(BUILD)/asan && ctest --output-on-failure -j $(JOBS)
+
+test-windows: windows
+	@cd $(BUILD)/windows && xvfb-run -a -s "-screen 0 1024x768x24" \
+	  ctest --output-on-failure -j $(JOBS)
+
+test-fuzz: fuzzers
+	@bash scripts/fuzz.sh $(BUILD)/fuzz 30
+
+# Fuzzers first, so that the test runners' summaries close the output.
+test: test-fuzz test-asan test-windows test-linux
+
+demo: linux windows
+	@bash scripts/demo.sh $(BUILD) $(TEST_PASSWORD)
+
+bench: linux
+	@bash bench/run.sh $(BUILD)/linux
+
+fuzz: fuzzers
+	@bash scripts/fuzz.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
+
+clean:
+	rm -rf $(BUILD)
