@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Speed and memory of mvunzip against the common unzip tools, with hyperfine.
+#
+# Deflate: a corpus of about 70 MB from this machine's own files (headers from /usr/include,
+# programs from /usr/bin), packed with zip -9; test (mvunzip -t, unzip -tqq, 7z t) and
+# extraction to /dev/shm (mvunzip, unzip, 7z x, bsdtar). The pre-Deflate methods: the three
+# archives of ../shared/bench. Prints each peer's mean time, our ratio to the fastest peer, and
+# our peak memory on a small and a large archive (it should not grow with the archive).
+# Usage: bench/run.sh LINUX_BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+shared=$(cd "$root/../shared" && pwd)
+mvunzip=$build/tools/mvunzip/mvunzip
+work=$build/bench
+runs=${BENCH_RUNS:-5}
+mkdir -p "$work"
+
+# --- the Deflate corpus ------------------------------------------------------------------
+take_files() {  # take_files DIR BYTES DEST: copy sorted regular files until BYTES are taken
+  local src=$1 limit=$2 dest=$3 total=0 size
+  while IFS= read -r -d '' f; do
+    size=$(stat -c %s "$f")
+    [ "$size" -gt 0 ] && [ "$size" -lt 8000000 ] || continue
+    mkdir -p "$dest/$(dirname "${f#$src/}")"
+    cp "$f" "$dest/${f#$src/}" 2>/dev/null || continue
+    total=$((total + size))
+    [ "$total" -lt "$limit" ] || break
+  done < <(find "$src" -type f -print0 | sort -z)
+}
+if [ ! -f "$work/corpus.zip" ]; then
+  echo "bench: building the corpus"
+  rm -rf "$work/corpus"
+  take_files /usr/include 35000000 "$work/corpus/include"
+  take_files /usr/bin 35000000 "$work/corpus/bin"
+  (cd "$work" && zip -9 -r -q corpus.zip corpus)
+fi
+small=$work/small.zip
+[ -f "$small" ] || (cd "$work" && zip -9 -q small.zip "$(unzip -Z1 corpus.zip | grep -v '/$' | head -n 1)")
+echo "bench: corpus $(du -sm "$work/corpus" | cut -f1) MB in $(du -m "$work/corpus.zip" | cut -f1) MB, $(unzip -Z1 "$work/corpus.zip" | wc -l) entries"
+
+# --- helpers -----------------------------------------------------------------------------
+compare() {  # compare TITLE OURS PEER...: hyperfine, then our ratio to the fastest peer
+  local title=$1; shift
+  local csv=$work/result.csv
+  echo; echo "== $title"
+  hyperfine -N --warmup 1 --runs "$runs" --style none --export-csv "$csv" "$@" >/dev/null 2>&1 ||
+    hyperfine --warmup 1 --runs "$runs" --style none --export-csv "$csv" "$@" >/dev/null
+  awk -F, 'NR > 1 { gsub(/"/, "", $1); t[NR] = $2; n[NR] = $1 }
+    END {
+      best = 0
+      for (i = 3; i <= NR; i++) if (best == 0 || t[i] < best) best = t[i]
+      for (i = 2; i <= NR; i++) printf "  %-60s %8.3f s\n", n[i], t[i]
+      if (best > 0) printf "  ratio to the fastest peer: %.2f\n", t[2] / best
+    }' "$csv"
+}
+peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+
+out=/dev/shm/morvane-bench
+cleanup() { rm -rf "$out"; }
+trap cleanup EXIT
+mkdir -p "$out"
+
+# --- Deflate -----------------------------------------------------------------------------
+compare "Deflate, test" \
+  "$mvunzip -t -q $work/corpus.zip" "unzip -tqq $work/corpus.zip" "7z t $work/corpus.zip"
+compare "Deflate, extract to /dev/shm" \
+  "$mvunzip -q -o -d $out/ours $work/corpus.zip" "unzip -qq -o -d $out/unzip $work/corpus.zip" \
+  "7z x -y -o$out/7z $work/corpus.zip" "bsdtar -xf $work/corpus.zip -C $out"
+echo
+echo "== peak memory of mvunzip -t"
+echo "  small archive: $(peak_kb "$mvunzip" -t -q "$small") KB"
+echo "  corpus:        $(peak_kb "$mvunzip" -t -q "$work/corpus.zip") KB"
+
+# --- the pre-Deflate methods -------------------------------------------------------------
+for method in shrink implode; do
+  zipfile=$shared/bench/legacy-$method.zip
+  compare "${method^}, test" "$mvunzip -t -q $zipfile" "unzip -tqq $zipfile" "7z t $zipfile"
+done
+zipfile=$shared/bench/legacy-reduce2.zip
+echo
+echo "== Reduce (factor 2), test: no peer decodes it"
+bytes=$(unzip -Zt "$zipfile" | awk '{ print $3 }')
+hyperfine -N --warmup 1 --runs "$runs" --style none --export-csv "$work/result.csv" \
+  "$mvunzip -t -q $zipfile" >/dev/null
+awk -F, -v bytes="$bytes" 'NR == 2 { printf "  %8.3f s, %.0f MB/s of output\n", $2, bytes / $2 / 1e6 }' "$work/result.csv"
