@@ -24,20 +24,35 @@ public:
     int32_t Write(const void* buffer, int32_t count) override;
     int64_t Seek(int64_t offset, int origin) override;
     void PutBack(uint8_t byte);  // EStreamError "Putback overflow" at the start of the buffer
-    // Writes pending bytes; raises EWriteError when the inner stream does not take them all.
+    // Writes pending bytes; raises EWriteError when the inner stream does not take them all,
+    // or did not take all of an earlier write (bytes that Write had already accepted).
     void Close();
 
 protected:
     bool Refill();
     bool FlushPending();
+    // FlushPending when there are pending bytes; false when the inner stream refused some.
+    bool FlushWrites();
 
 private:
+    int32_t BufferedBytes() const;
+    int64_t InnerPosition();
+    int64_t LogicalPosition();
+    int64_t EndPosition(int64_t current);
+    void DropBuffer();
+    void StartWriteBuffer();
+    int32_t ReadInner(void* buffer, int32_t count);
+    int32_t WriteInner(const void* buffer, int32_t count);
+    int32_t WritePendingBytes();
+
     TStream& inner_;
     std::unique_ptr<uint8_t[]> buffer_;
     uint8_t* cursor_ = nullptr;  // null: nothing valid in the buffer
     uint8_t* limit_ = nullptr;
     int32_t bufferSize_ = DefaultBufferSize;
     BufferMode mode_ = Idle;
+    int64_t innerPosition_ = -1;  // the inner stream's position as last seen; -1: ask it
+    bool writeLost_ = false;      // some accepted bytes never reached the inner stream
 };
 
 class TLFNFileStream : public TS_BufferStream {
@@ -45,9 +60,12 @@ public:
     // Raises the file stream's EFOpenError or EFCreateError when the file cannot be opened.
     TLFNFileStream(const std::string& fileName, uint16_t mode);
     ~TLFNFileStream() override;
+    // The file underneath; move it only through this stream, which keeps track of its position.
     TFileStream& File() { return *file_; }
     uint32_t DosFileTime() { return file_->DosFileTime(); }
 
 private:
+    explicit TLFNFileStream(std::unique_ptr<TFileStream> file);
+
     std::unique_ptr<TFileStream> file_;
 };
