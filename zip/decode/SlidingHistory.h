@@ -1,0 +1,72 @@
+// The circular history that Explode and Unreduce write their output into: literals and
+// match copies go to Window, and each time the history fills up it is handed to the output
+// in one block. Copies that reach before the first byte of the entry produce zeros until
+// the history has wrapped once, since Window still holds whatever the previous entry left.
+#pragma once
+
+#include "zip/decode/DecodeState.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace decode {
+
+class SlidingHistory {
+public:
+    // size must be a power of two no larger than Window's history.
+    SlidingHistory(DecodeState& state, uint32_t size)
+        : state_(state), window_(state.Window.get()), size_(size), mask_(size - 1) {}
+
+    void Put(uint8_t b) {
+        window_[position_] = b;
+        if (++position_ == size_) Wrap();
+    }
+
+    // Copies length bytes from distance bytes back (1 to size - 1), in pieces that end at
+    // the history's end or at the wrap of the source.
+    void Copy(uint32_t distance, uint32_t length) {
+        uint32_t source = (position_ - distance) & mask_;
+        while (length > 0) {
+            uint32_t piece = std::min(size_ - std::max(source, position_), length);
+            CopyPiece(source, piece);
+            position_ += piece;
+            source = (source + piece) & mask_;
+            length -= piece;
+            if (position_ == size_) Wrap();
+        }
+    }
+
+    // Hands the bytes since the last wrap to the output.
+    void Finish() { state_.CopyWindowToOutput(static_cast<int32_t>(position_)); }
+
+private:
+    void Wrap() {
+        state_.CopyWindowToOutput(static_cast<int32_t>(size_));
+        position_ = 0;
+        firstPass_ = false;
+    }
+
+    void CopyPiece(uint32_t source, uint32_t piece) {
+        uint8_t* to = window_ + position_;
+        if (firstPass_ && position_ <= source) {
+            std::memset(to, 0, piece);  // before the start of this entry's output
+        } else if (source > position_ || position_ - source >= piece) {
+            // The source does not run into the bytes this piece writes.
+            std::memmove(to, window_ + source, piece);
+        } else {
+            // Overlap: the copy repeats the last (position - source) bytes.
+            const uint8_t* from = window_ + source;
+            for (uint32_t i = 0; i < piece; ++i) to[i] = from[i];
+        }
+    }
+
+    DecodeState& state_;
+    uint8_t* window_;
+    const uint32_t size_;
+    const uint32_t mask_;
+    uint32_t position_ = 0;
+    bool firstPass_ = true;
+};
+
+}  // namespace decode

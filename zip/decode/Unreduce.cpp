@@ -1,0 +1,157 @@
+// Unreduce: the decoder of compression methods 2 to 5 (Reduce with factors 1 to 4). Two
+// stages: each byte arrives either as 8 plain bits or as an index into the follower set of
+// the byte before it; the byte stream that results is run-length coded, where 144 (DLE)
+// introduces a copy of up to 385 bytes from at most 4096 bytes back. The output collects in
+// a 16384-byte history in Window; the follower sets take Window's upper half. There is no
+// end marker: decoding stops once the entry's stated size has been produced.
+//
+// Damaged data ends the entry without writing what is still in the history: a follower
+// index past the end of its set (only damaged data sends one), and data that has run out
+// long before the stated size was reached.
+#include "zip/decode/DecodeState.h"
+#include "zip/decode/SlidingHistory.h"
+
+#include <array>
+#include <cstdint>
+
+namespace decode {
+namespace {
+
+constexpr uint32_t HistorySize = 16384;
+constexpr uint32_t FollowerSetsOffset = 16384;  // in Window, after the history
+constexpr uint32_t FollowerSetCapacity = 64;
+constexpr int SetSizeBits = 6;
+constexpr uint8_t RunMarker = 144;              // DLE
+constexpr uint32_t MinimumCopy = 3;
+
+struct FactorConstants {
+    uint8_t lengthMask;
+    uint8_t distanceShift;
+    uint8_t distanceMask;
+};
+constexpr FactorConstants Factors[] = {
+    {0x7F, 7, 0x01},  // factor 1
+    {0x3F, 6, 0x03},  // factor 2
+    {0x1F, 5, 0x07},  // factor 3
+    {0x0F, 4, 0x0F},  // factor 4
+};
+constexpr int MinFactor = 1;
+constexpr int MaxFactor = 4;
+
+// Bits of a follower index for a set of n bytes (1 to 63).
+constexpr std::array<uint8_t, FollowerSetCapacity> MakeIndexWidths() {
+    std::array<uint8_t, FollowerSetCapacity> widths{};
+    for (uint32_t n = 1; n < FollowerSetCapacity; ++n) {
+        uint8_t bits = 1;
+        while ((1u << bits) < n) ++bits;
+        widths[n] = bits;
+    }
+    return widths;
+}
+constexpr std::array<uint8_t, FollowerSetCapacity> IndexWidths = MakeIndexWidths();
+
+enum class RunState { Literal, AfterMarker, LengthByte, DistanceByte };
+
+class Unreducer {
+public:
+    Unreducer(DecodeState& state, const FactorConstants& factor)
+        : state_(state), factor_(factor), history_(state, HistorySize),
+          followers_(state.Window.get() + FollowerSetsOffset), left_(state.ExpectedSize) {}
+
+    // Sets for the byte values from 255 down to 0: a 6-bit size, then the bytes.
+    void ReadFollowerSets() {
+        for (int value = 255; value >= 0; --value) {
+            uint32_t size = state_.TakeBits(SetSizeBits);
+            setSizes_[value] = static_cast<uint8_t>(size);
+            uint8_t* set = followers_ + value * FollowerSetCapacity;
+            for (uint32_t i = 0; i < size; ++i) set[i] = static_cast<uint8_t>(state_.TakeBits(8));
+        }
+    }
+
+    // Produces the entry's bytes; false when the data proved damaged.
+    bool Expand() {
+        while (left_ > 0) {
+            if (state_.OverranInput()) return false;
+            uint8_t c;
+            if (!NextByte(c)) return false;
+            RunByte(c);
+            previous_ = c;
+        }
+        history_.Finish();
+        return true;
+    }
+
+private:
+    bool NextByte(uint8_t& c) {
+        uint32_t size = setSizes_[previous_];
+        if (size == 0 || state_.TakeBits(1) != 0) {
+            c = static_cast<uint8_t>(state_.TakeBits(8));
+            return true;
+        }
+        uint32_t index = state_.TakeBits(IndexWidths[size]);
+        if (index >= size) return false;
+        c = followers_[previous_ * FollowerSetCapacity + index];
+        return true;
+    }
+
+    void RunByte(uint8_t c) {
+        switch (run_) {
+        case RunState::Literal:
+            if (c == RunMarker) {
+                run_ = RunState::AfterMarker;
+            } else {
+                PutByte(c);
+            }
+            break;
+        case RunState::AfterMarker:
+            if (c == 0) {
+                PutByte(RunMarker);
+                run_ = RunState::Literal;
+            } else {
+                marker_ = c;
+                length_ = c & factor_.lengthMask;
+                run_ = length_ == factor_.lengthMask ? RunState::LengthByte : RunState::DistanceByte;
+            }
+            break;
+        case RunState::LengthByte:
+            length_ += c;
+            run_ = RunState::DistanceByte;
+            break;
+        case RunState::DistanceByte: {
+            uint32_t count = length_ + MinimumCopy;
+            uint32_t distance = ((marker_ >> factor_.distanceShift) & factor_.distanceMask) * 256u + c + 1;
+            left_ -= static_cast<int32_t>(count);  // may go below zero: the size check refuses it
+            history_.Copy(distance, count);
+            run_ = RunState::Literal;
+            break;
+        }
+        }
+    }
+
+    void PutByte(uint8_t b) {
+        history_.Put(b);
+        --left_;
+    }
+
+    DecodeState& state_;
+    const FactorConstants& factor_;
+    SlidingHistory history_;
+    uint8_t* const followers_;
+    std::array<uint8_t, 256> setSizes_{};
+    int32_t left_;  // bytes still to produce
+    uint8_t previous_ = 0;
+    RunState run_ = RunState::Literal;
+    uint8_t marker_ = 0;   // the byte after DLE
+    uint32_t length_ = 0;
+};
+
+}  // namespace
+
+void DecodeReduced(DecodeState& state, int factor) {
+    if (factor < MinFactor || factor > MaxFactor) return;  // only methods 2 to 5 come here
+    Unreducer unreducer(state, Factors[factor - MinFactor]);
+    unreducer.ReadFollowerSets();
+    if (unreducer.Expand()) state.FlushOutput();
+}
+
+}  // namespace decode
