@@ -1,0 +1,135 @@
+// The product profile: the one process-wide record of folders, product identity, what to
+// install, the override switches and every text that the setup program shows. Start-up fills
+// it with the build values (ProductValues.cpp) and the override file; the Install command and
+// the installation run read it and change a few fields. Texts are UTF-8.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "profile/ProfileList.h"
+
+// One shortcut.
+struct TLink {
+    std::string Target;     // file the shortcut points to
+    std::string Arguments;  // command-line arguments, may be empty
+    std::string WorkDir;    // working folder
+    std::string Folder;     // folder in which the shortcut file is created
+    std::string Name;       // shortcut file name without ".lnk"
+};
+
+// One file association.
+struct TFileExt {
+    std::string Extension;    // without the dot
+    std::string Folder;       // folder of the handling program
+    std::string Program;      // file name of the handling program
+    std::string Description;  // description of the file type
+    int IconIndex = 0;        // icon inside the handling program
+};
+
+struct TProductProfile {
+    // Folders; none ends with a backslash, a drive root is a bare drive such as C:.
+    std::string SourceDir;
+    std::string ProgramFilesDir;
+    std::string InstallDir;
+    std::string SystemDir;
+    std::string ProgramsDir;
+    std::string DesktopDir;
+
+    // Identity and payload.
+    std::string ProductName;
+    std::string ProductKind;
+    std::string ProductKindAlt;
+    std::string Version;
+    std::string InstallCaption;
+    std::string GroupName;  // relative to ProgramsDir, with a leading backslash
+    std::string ArchiveName;
+    int ArchiveCount = 0;
+    std::string LogName;
+
+    // Identity texts that start-up puts on the main window.
+    std::string AppTitle;
+    std::string WindowCaption;
+    std::string TitleText;
+    std::string SubtitleText;
+    std::string CopyrightText;
+    std::string DestinationPrompt;
+    std::string DefaultDirName;
+
+    // Checks before installing.
+    std::string PreviousVersionDir;
+    std::string PreviousVersionMessage;
+    TProfileList<std::string, 101> RequiredFiles;
+    std::string RequiredFilesMessage;
+
+    // What the installation run installs.
+    TProfileList<std::string, 101> CreateDirs;
+    TProfileList<std::string, 101> PreservedFiles;
+    TProfileList<std::string, 51> ExtraUninstallEntries;
+    TProfileList<TLink, 51> Shortcuts;
+    TProfileList<TFileExt, 21> FileTypes;
+    std::string UninstallTexts[4];
+    std::string SetupCopyName;
+    std::string PostInstallProgram;
+    std::string PostInstallParams;
+    std::string PostInstallWorkDir;
+    std::string PostInstallNote;
+
+    // Programming environments; EnvironmentCount applies to both parallel lists.
+    TProfileList<std::string, 21> EnvironmentNames;
+    TProfileList<std::string, 21> EnvironmentIds;
+    int EnvironmentCount = 0;
+    std::string EnvDialogCaption;
+    std::string EnvDialogPrompt;
+    int EnvListHeight = 0;
+    bool AllowEmptyEnvSelection = false;
+
+    // Settings of the override file (their defaults are set when it is read).
+    std::string InstallDirOverride;
+    bool AutoRun = false;
+    bool SelectDialog = false;
+    bool FinalMessage = false;
+    bool StartMenu = false;
+    bool Desktop = false;
+    bool Run = false;
+    std::string Params;
+    TProfileList<std::string, 21> ExcludeDirEntries;
+
+    // Built by the Install command; absent until then.
+    std::optional<std::vector<std::string>> ExcludedEnvironments;
+
+    // Messages and captions.
+    std::string MissingPartMessage;
+    std::string VersionFormat;
+    std::string BuildDateFormat;
+    std::string AboutButtonCaption;
+    std::string InstallCaptionFormat;
+    std::string ReadmeViewerCaption;
+    std::string LicenseViewerCaption;
+    std::string ExitConfirmation;
+    std::string CreateDirFailedMessage;
+    std::string ReadOnlyDirMessage;
+    std::string DataReadingSuffix;
+    std::string DataReadErrorMessage;
+    std::string FileLockedMessage;
+    std::string CopyingSuffix;
+    std::string ShortcutsSuffix;
+    std::string GroupFailedMessage;
+    std::string UpdateFailedList;
+    std::string CreateFailedList;
+    std::string ShortcutFailedList;
+    std::string SuccessMessage;
+    std::string ShortcutsPlacedMessage;
+    std::string InstalledMessage;
+    std::string ProblemsAdvice;
+    std::string OldComponentsWarning;
+    std::string BrowseCaption;
+    std::string InstallButtonCaption;
+    std::string ExitButtonCaption;
+    std::string LicenseButtonCaption;
+    std::string CancelCaption;
+};
+
+// The record of this process; it lives until the program ends.
+TProductProfile& Profile();
