@@ -1,0 +1,200 @@
+// The extraction of one entry: where it goes (always inside DestDir, see SafePath), its
+// local header, the password check, the existing-file rule, the output file (created only
+// once OnStartUnZip has let the entry go ahead), the decoder of its method, the CRC check,
+// and the file's attributes and time.
+//
+// An entry is reported written (OnEndUnZip) only when every byte reached the file, the last
+// flush on closing included, and the CRC matched: a failed write raises and ends the run.
+#include "zip/VCLUnZip.h"
+
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "zip/SafePath.h"
+#include "zip/UnZipTexts.h"
+#include "zip/ZipExceptions.h"
+#include "zip/ZipRecords.h"
+
+using namespace zipformat;
+
+namespace {
+
+std::string WithoutTrailingBackslash(std::string path) {
+    if (path.size() > 1 && path.back() == '\\') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+void TVCLUnZip::ExtractEntry(int index) {
+    retryEntry_ = false;
+    currentEntry_.Assign(sortedEntries_->Item(index));
+    const TZipHeaderInfo& entry = currentEntry_;
+    const bool folderEntry = entry.FileName().empty();
+    if (!folderEntry) {
+        if (!safepath::IsSafeFileName(entry.FileName())) {
+            SkipEntry(skipUnsafeName, index);
+            return;
+        }
+        SeekToEntryData();
+    }
+
+    const std::string destPath =
+        safepath::DestinationFolder(destDir_, rootDir_, entry.Directory(), RecreateDirs);
+    if (RecreateDirs && !entry.Directory().empty() && !TestMode &&
+        !platform::DirectoryExists(destPath))
+        platform::ForceDirectories(WithoutTrailingBackslash(destPath));
+    if (folderEntry) {
+        ExtractFolderEntry(index, destPath);
+        return;
+    }
+
+    std::string destFile = destPath + entry.FileName();
+    if (entry.IsEncrypted() && !PasswordFits(index)) return;
+    if (!TestMode && !MayReplace(index, destFile)) return;
+    bool skip = false;
+    if (OnStartUnZip) OnStartUnZip(*this, index, destFile, skip);
+    if (skip) return;
+    DecodeToOutput(destFile);
+    CheckCRC(index, destFile);
+}
+
+// Positions the archive at the entry's data, on the part that holds it. The local header
+// is taken as it is; only its name and extra field lengths are used, to step over them.
+void TVCLUnZip::SeekToEntryData() {
+    const TZipHeaderInfo& entry = currentEntry_;
+    if (endCentral_.ThisDisk > 0 && entry.DiskNumberStart != currentDisk_)
+        GetDisk(entry.DiskNumberStart + 1);
+    TStream& archive = *archiveStream_;
+    archive.Seek(entry.LocalHeaderOffset, soBeginning);
+    uint8_t localHeader[LocalRecordSize];
+    if (archive.Read(localHeader, LocalRecordSize) < LocalRecordSize)
+        throw EFatalUnzipError(unziptext::PrematureEnd);
+    archive.Seek(static_cast<int64_t>(GetU16(localHeader + LocalNameLength)) +
+                     GetU16(localHeader + LocalExtraLength),
+                 soCurrent);
+}
+
+void TVCLUnZip::ExtractFolderEntry(int index, const std::string& destPath) {
+    if (!RecreateDirs || !OnStartUnZip) return;
+    bool skip = false;  // a folder has nothing to skip
+    OnStartUnZip(*this, index, destPath, skip);
+}
+
+// Tries the password (and those OnBadPassword offers) on the 12-byte encryption header.
+// The check byte comes from the central record: the time's high byte for an entry with a
+// data descriptor, else the CRC's high byte.
+bool TVCLUnZip::PasswordFits(int index) {
+    TZipHeaderInfo& entry = currentEntry_;
+    const uint8_t checkByte = entry.HasDataDescriptor()
+                                  ? static_cast<uint8_t>(entry.FileDateTime >> 8)
+                                  : static_cast<uint8_t>(entry.CRC32 >> 24);
+    decode::DecodeState& state = *decode_;
+    for (;;) {
+        const int64_t headerStart = archiveStream_->Position();
+        state.Input = archiveStream_.get();
+        state.CompressedSize = entry.CompressedSize;
+        if (decode::CheckEncryptionHeader(state, Password) == checkByte) {
+            entry.CompressedSize = state.CompressedSize;
+            return true;
+        }
+        std::string newPassword = Password;
+        if (OnBadPassword) OnBadPassword(*this, index, newPassword);
+        if (!OnBadPassword || newPassword == Password) {
+            SkipEntry(skipPassword, index);
+            return false;
+        }
+        Password = newPassword;
+        archiveStream_->Seek(headerStart, soBeginning);
+    }
+}
+
+// The existing-file rule; the prompt handler may choose another destination name.
+bool TVCLUnZip::MayReplace(int index, std::string& destFile) {
+    if (OverwriteMode == Always || !platform::FileExists(destFile)) return true;
+    bool overwrite = false;
+    if (OverwriteMode == Prompt) {
+        if (OnPromptForOverwrite) {
+            OnPromptForOverwrite(*this, overwrite, index, destFile);
+        } else {
+            const std::string text = unziptext::ReplaceFileBefore + currentEntry_.FileName() +
+                                     unziptext::ReplaceFileAfter;
+            overwrite = platform::ShowMessageBox(text, unziptext::ReplaceFileCaption,
+                                                 platform::MessageButtons::YesNo,
+                                                 platform::MessageKind::Confirmation) ==
+                        platform::mrYes;
+        }
+    }
+    if (!overwrite) SkipEntry(skipExisting, index);
+    return overwrite;
+}
+
+// Decodes the entry into its destination. Any failure but "larger than stated" raises and
+// leaves the partial file as it is; the last pending bytes are written by Close, which
+// raises when they do not reach the file.
+void TVCLUnZip::DecodeToOutput(const std::string& destFile) {
+    const TZipHeaderInfo& entry = currentEntry_;
+    std::unique_ptr<TS_BufferStream> output = CreateOutputStream(destFile);
+    decode_->ResetForEntry(archiveStream_.get(), output.get(), entry.CompressedSize,
+                           entry.UncompressedSize, entry.IsEncrypted());
+    try {
+        DecodeEntryData();
+        decode_->FlushOutput();
+    } catch (const EBiggerThanUncompressed&) {
+        // The data ends where the stated size ends; the CRC check decides.
+    }
+    output->Close();
+}
+
+// One decoder per compression method.
+void TVCLUnZip::DecodeEntryData() {
+    switch (currentEntry_.CompressionMethod) {
+        case MethodStored:
+            decode::DecodeStored(*decode_);
+            break;
+        case MethodDeflated:
+            decode::DecodeDeflated(*decode_);
+            break;
+        default:
+            platform::ShowMessageBox(unziptext::UnknownMethod, unziptext::UnknownMethodCaption,
+                                     platform::MessageButtons::Ok, platform::MessageKind::Error);
+            break;
+    }
+}
+
+void TVCLUnZip::FinishFile(const std::string& destFile) {
+    if (TestMode) return;
+    if (RetainAttributes) platform::FileSetAttr(destFile, currentEntry_.ExternalAttributes);
+    platform::FileSetDate(destFile, currentEntry_.FileDateTime);
+}
+
+// A matching CRC finishes the file and reports it. A mismatch deletes it (before any
+// attribute could make it read-only): for an encrypted entry OnBadPassword may offer a
+// password to try the entry again, otherwise the entry counts as not extracted.
+void TVCLUnZip::CheckCRC(int index, const std::string& destFile) {
+    const TZipHeaderInfo& entry = currentEntry_;
+    const uint32_t calculated = ~decode_->RunningCRC;
+    if (calculated == entry.CRC32) {
+        FinishFile(destFile);
+        if (OnEndUnZip) OnEndUnZip(*this, index, destFile);
+        return;
+    }
+    if (entry.IsEncrypted()) {
+        std::string newPassword = Password;
+        if (OnBadPassword) OnBadPassword(*this, index, newPassword);
+        retryEntry_ = OnBadPassword && newPassword != Password;
+        if (retryEntry_)
+            Password = newPassword;
+        else
+            SkipEntry(skipPassword, index);
+        if (!TestMode) platform::DeleteFile(destFile);
+        return;
+    }
+    if (OnBadCRC) OnBadCRC(*this, calculated, entry.CRC32, index);
+    if (!TestMode) platform::DeleteFile(destFile);
+    --extractedCount_;
+}
+
+void TVCLUnZip::SkipEntry(TSkipReason reason, int index) {
+    if (OnSkippingFile) OnSkippingFile(*this, reason, currentEntry_.FullName(), index);
+    --extractedCount_;
+}

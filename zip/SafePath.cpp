@@ -1,0 +1,61 @@
+// The path rules of SafePath.h. Components are judged one by one; nothing is resolved, so
+// "a\..\b\" keeps "a" and "b" and drops the "..".
+#include "zip/SafePath.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsOnlyDots(std::string_view component) {
+    return std::all_of(component.begin(), component.end(), [](char c) { return c == '.'; });
+}
+
+// Empty, dots only (".", "..", "..."), or with a colon ("C:", "file:stream").
+bool StaysBelowFolder(std::string_view component) {
+    return !component.empty() && !IsOnlyDots(component) &&
+           component.find(':') == std::string_view::npos;
+}
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (prefix.size() > text.size()) return false;
+    return std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
+}
+
+}  // namespace
+
+namespace safepath {
+
+std::string CleanRelativeFolder(std::string_view storedFolder) {
+    std::string clean;
+    size_t start = 0;
+    while (start <= storedFolder.size()) {
+        size_t end = storedFolder.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = storedFolder.size();
+        std::string_view component = storedFolder.substr(start, end - start);
+        if (StaysBelowFolder(component)) {
+            clean.append(component);
+            clean += '\\';
+        }
+        start = end + 1;
+    }
+    return clean;
+}
+
+std::string DestinationFolder(const std::string& destDir, const std::string& rootDir,
+                              const std::string& storedFolder, bool recreateDirs) {
+    if (!recreateDirs || storedFolder.empty()) return destDir + "\\";
+    std::string folder = CleanRelativeFolder(storedFolder);
+    const std::string root = CleanRelativeFolder(rootDir);
+    if (!root.empty() && StartsWithNoCase(folder, root)) folder.erase(0, root.size());
+    return destDir + "\\" + folder;
+}
+
+bool IsSafeFileName(std::string_view fileName) {
+    return !fileName.empty() && !IsOnlyDots(fileName) &&
+           fileName.find_first_of("\\/:") == std::string_view::npos;
+}
+
+}  // namespace safepath

@@ -1,0 +1,214 @@
+// TVCLUnZip's settings and its extraction run: creation, the archive name and folders, the
+// selection of entries, the run that extracts them, and the decoders' host services
+// (message pumping, the next part of a spanned set, progress events).
+#include "zip/VCLUnZip.h"
+
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "zip/UnZipTexts.h"
+#include "zip/Wildcard.h"
+#include "zip/ZipExceptions.h"
+
+#include <algorithm>
+
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), FoldAscii);
+    return text;
+}
+
+bool SameTextNoCase(const std::string& a, const std::string& b) {
+    return LowerAscii(a) == LowerAscii(b);
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+// Accepts every byte and keeps nothing: the destination of TestMode.
+class NullStream : public TStream {
+public:
+    int32_t Read(void*, int32_t) override { return 0; }
+    int32_t Write(const void*, int32_t count) override {
+        position_ += count;
+        size_ = std::max(size_, position_);
+        return count;
+    }
+    int64_t Seek(int64_t offset, int origin) override {
+        const int64_t base = origin == soCurrent ? position_ : origin == soEnd ? size_ : 0;
+        position_ = base + offset;
+        return position_;
+    }
+
+private:
+    int64_t position_ = 0;
+    int64_t size_ = 0;
+};
+
+// The sink comes first among the bases, so it exists before the buffer that writes into it.
+struct NullStreamHolder {
+    NullStream sink;
+};
+
+class SinkBufferStream : private NullStreamHolder, public TS_BufferStream {
+public:
+    SinkBufferStream() : TS_BufferStream(sink) {}
+};
+
+}  // namespace
+
+TVCLUnZip::TVCLUnZip() {
+    OnGetNextDisk = [this](TVCLUnZip&, int nextDisk, std::string& fileName) {
+        DefaultNextDisk(nextDisk, fileName);
+    };
+}
+
+TVCLUnZip::~TVCLUnZip() { ClearZip(); }
+
+void TVCLUnZip::Loaded() {
+    if (!OnGetNextDisk)
+        OnGetNextDisk = [this](TVCLUnZip&, int nextDisk, std::string& fileName) {
+            DefaultNextDisk(nextDisk, fileName);
+        };
+}
+
+// --- settings ------------------------------------------------------------------------------
+
+void TVCLUnZip::SetZipName(const std::string& name) {
+    if (SameTextNoCase(name, zipName_)) return;
+    std::string chosen = name;
+    if (!name.empty() && name.back() == '?') {
+        const std::string folder = FolderOf(name);
+        const std::string start =
+            platform::DirectoryExists(folder) ? folder : unziptext::DefaultOpenFolder;
+        if (!platform::SelectOpenFile(unziptext::OpenZipTitle, unziptext::OpenZipFilter, start,
+                                      chosen))
+            throw EUserCanceled(unziptext::CanceledZipName);
+    }
+    zipName_ = chosen;
+    DropDirectory();
+    archiveDate_ = 0;
+    endCentral_.Clear();
+    archiveStream_.reset();
+    rebuiltDirectory_ = false;
+}
+
+void TVCLUnZip::SetDestDir(const std::string& folder) {
+    std::string value = folder;
+    if (folder == "?") {
+        const std::string start = platform::DirectoryExists(destDir_ + "\\")
+                                      ? destDir_
+                                      : platform::GetCurrentDir();
+        if (!platform::SelectFolder(start, value)) throw EUserCanceled(unziptext::CanceledDestDir);
+    }
+    if (!value.empty() && value.back() == '\\') value.pop_back();
+    destDir_ = value;
+}
+
+void TVCLUnZip::SetRootDir(const std::string& folder) {
+    rootDir_ = folder;
+    if (!rootDir_.empty() && rootDir_.back() != '\\') rootDir_ += '\\';
+}
+
+// --- the run -------------------------------------------------------------------------------
+
+int TVCLUnZip::UnZip() {
+    OpenZip();
+    const int extracted = RunExtraction();
+    CloseZip();
+    return extracted;
+}
+
+int TVCLUnZip::RunExtraction() {
+    // The decoder buffers live for this run only; a view sorted for the run is put back.
+    struct RunScope {
+        TVCLUnZip& owner;
+        bool restoreSort = false;
+        TZipSortMode savedMode = ByNone;
+        ~RunScope() {
+            owner.decode_.reset();
+            if (restoreSort) owner.Sort(savedMode);
+        }
+    } scope{*this};
+
+    decode_ = std::make_unique<decode::DecodeState>();
+    decode_->Host = this;
+    if (!destDir_.empty() && !TestMode && !platform::DirectoryExists(destDir_))
+        platform::ForceDirectories(destDir_);
+    if (endCentral_.ThisDisk > 0 && sortMode_ != ByNone) {
+        // The parts of a multi-part archive are visited in order.
+        scope.savedMode = sortMode_;
+        scope.restoreSort = true;
+        Sort(ByNone);
+    }
+    totalBytes_ = 0;
+    totalDone_ = 0;
+    extractedCount_ = Count();
+    SelectEntries();
+    bool stopNow = false;
+    if (OnStartUnZipInfo) OnStartUnZipInfo(*this, extractedCount_, totalBytes_, stopNow);
+    if (stopNow) return 0;
+    if (extractedCount_ > 0) ExtractSelected();
+    return extractedCount_;
+}
+
+void TVCLUnZip::SelectEntries() {
+    for (int i = 0; i < Count(); ++i) {
+        TZipHeaderInfo& entry = sortedEntries_->Item(i);
+        entry.Selected = DoAll;
+        if (entry.FileName().empty() && !RecreateDirs) {
+            entry.Selected = false;
+            --extractedCount_;
+            continue;
+        }
+        if (!entry.Selected) {
+            const std::string path = LowerAscii(entry.FullName());
+            entry.Selected = std::any_of(FilesList.begin(), FilesList.end(),
+                                         [&](const std::string& pattern) {
+                                             return IsMatch(LowerAscii(pattern), path);
+                                         });
+        }
+        if (entry.Selected)
+            totalBytes_ += entry.UncompressedSize;
+        else
+            --extractedCount_;
+    }
+}
+
+void TVCLUnZip::ExtractSelected() {
+    for (int i = 0; i < Count(); ++i) {
+        if (!DoAll && !sortedEntries_->Item(i).Selected) continue;
+        do {
+            ExtractEntry(i);
+        } while (retryEntry_);
+    }
+}
+
+std::unique_ptr<TS_BufferStream> TVCLUnZip::CreateOutputStream(const std::string& fileName) {
+    if (TestMode) return std::make_unique<SinkBufferStream>();
+    return std::make_unique<TLFNFileStream>(fileName, fmCreate);
+}
+
+// --- services to the decoders --------------------------------------------------------------
+
+void TVCLUnZip::BeforeRefill() {
+    if (DoProcessMessages) platform::ProcessMessages();
+}
+
+TStream* TVCLUnZip::NextPart() {
+    if (endCentral_.ThisDisk == 0 || !OnGetNextDisk) return nullptr;
+    return GetDisk(currentDisk_ + 2);
+}
+
+void TVCLUnZip::ChunkWritten(int32_t count, int32_t bytesWritten) {
+    if (OnFilePercentDone)
+        OnFilePercentDone(*this, decode::Percent(bytesWritten, currentEntry_.UncompressedSize));
+    if (OnTotalPercentDone) {
+        totalDone_ += count;
+        OnTotalPercentDone(*this, decode::Percent(totalDone_, totalBytes_));
+    }
+}

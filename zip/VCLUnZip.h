@@ -1,0 +1,194 @@
+// TVCLUnZip, the extraction component: the caller names an archive, a destination folder,
+// a password and a few switches, calls UnZip and follows the work through events. The
+// component reads the archive directory when an operation needs it (ZipDirectory.cpp),
+// selects entries, extracts each (ExtractEntry.cpp) through the decoders, and serves those
+// decoders as their DecodeHost: message pumping, next parts of a spanned set, progress.
+#pragma once
+
+#include "zip/BufferStream.h"
+#include "zip/SortedZip.h"
+#include "zip/ZipHeaderInfo.h"
+#include "zip/decode/DecodeState.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum TUZOverwriteMode { Prompt, Always, Never };
+enum TIncompleteZipMode { izAssumeMulti, izAssumeBad };
+enum TMultiMode { mmNone = 0, mmDiskSet = 1, mmFileSet = 2 };
+// Why an entry is not extracted. skipUnsafeName: its stored file name would not make a file
+// of its own inside the destination folder ("..", "." and the like).
+enum TSkipReason { skipPassword = 0, skipExisting = 1, skipUnsafeName = 2 };
+
+class TVCLUnZip : public decode::DecodeHost {
+public:
+    static constexpr int ComponentVersion = 217;
+
+    using TStartUnzipInfo =
+        std::function<void(TVCLUnZip& Sender, int NumFiles, int64_t TotalBytes, bool& StopNow)>;
+    using TFilePercentDone = std::function<void(TVCLUnZip& Sender, int Percent)>;
+    using TTotalPercentDone = std::function<void(TVCLUnZip& Sender, int Percent)>;
+    using TStartUnZipEvent =
+        std::function<void(TVCLUnZip& Sender, int FileIndex, const std::string& FName, bool& Skip)>;
+    using TEndUnZipEvent =
+        std::function<void(TVCLUnZip& Sender, int FileIndex, const std::string& FName)>;
+    using TPromptForOverwrite = std::function<void(TVCLUnZip& Sender, bool& OverWriteIt,
+                                                   int FileIndex, std::string& FName)>;
+    using TSkippingFile = std::function<void(TVCLUnZip& Sender, TSkipReason Reason,
+                                             const std::string& FName, int FileIndex)>;
+    using TBadPassword =
+        std::function<void(TVCLUnZip& Sender, int FileIndex, std::string& NewPassword)>;
+    using TBadCRC = std::function<void(TVCLUnZip& Sender, uint32_t CalcCRC, uint32_t StoredCRC,
+                                       int FileIndex)>;
+    using TIncompleteZip =
+        std::function<void(TVCLUnZip& Sender, TIncompleteZipMode& IncompleteMode)>;
+    using TGetNextDisk =
+        std::function<void(TVCLUnZip& Sender, int NextDisk, std::string& FName)>;
+
+    TVCLUnZip();
+    ~TVCLUnZip() override;
+    TVCLUnZip(const TVCLUnZip&) = delete;
+    TVCLUnZip& operator=(const TVCLUnZip&) = delete;
+
+    // --- settings ---------------------------------------------------------------------
+    int ThisVersion() const { return ComponentVersion; }
+    void SetThisVersion(int) {}  // the version is the component's own
+    const std::string& ZipName() const { return zipName_; }
+    // A new name (letter case aside) forgets the archive; a name ending in "?" asks for
+    // the file (EUserCanceled on Cancel).
+    virtual void SetZipName(const std::string& name);
+    const std::string& DestDir() const { return destDir_; }
+    // Stored without a trailing backslash; "?" asks for the folder (EUserCanceled on Cancel).
+    void SetDestDir(const std::string& folder);
+    const std::string& RootDir() const { return rootDir_; }
+    void SetRootDir(const std::string& folder);  // stored with a trailing backslash
+    TZipSortMode SortMode() const { return sortMode_; }
+    void SetSortMode(TZipSortMode mode) { sortMode_ = mode; }  // the view follows at Sort/ReadZip
+    virtual bool CheckDiskLabels() const { return checkDiskLabels_; }
+    virtual void SetCheckDiskLabels(bool check) { checkDiskLabels_ = check; }
+    virtual TMultiMode MultiMode() const { return multiMode_; }
+    virtual void SetMultiMode(TMultiMode mode) { multiMode_ = mode; }
+
+    bool RecreateDirs = false;
+    TUZOverwriteMode OverwriteMode = Prompt;
+    std::vector<std::string> FilesList;  // wildcard patterns used when DoAll is off
+    bool DoAll = false;
+    TIncompleteZipMode IncompleteZipMode = izAssumeMulti;
+    bool KeepZipOpen = false;
+    bool DoProcessMessages = true;
+    bool RetainAttributes = true;
+    // Decode, check and report every entry as usual, but write nothing: no folder, no file,
+    // no overwrite question, no attributes or time. Event paths are those it would have had.
+    bool TestMode = false;
+    std::string Password;
+
+    // --- events -----------------------------------------------------------------------
+    TStartUnzipInfo OnStartUnZipInfo;
+    TFilePercentDone OnFilePercentDone;
+    TTotalPercentDone OnTotalPercentDone;
+    TStartUnZipEvent OnStartUnZip;
+    TEndUnZipEvent OnEndUnZip;
+    TPromptForOverwrite OnPromptForOverwrite;
+    TSkippingFile OnSkippingFile;
+    TBadPassword OnBadPassword;
+    TBadCRC OnBadCRC;
+    TIncompleteZip OnInCompleteZip;
+    TGetNextDisk OnGetNextDisk;  // DefaultNextDisk unless the caller assigns another
+
+    // --- operations -------------------------------------------------------------------
+    // Extracts the selected entries; returns the number extracted.
+    int UnZip();
+    // After the settings were loaded from elsewhere: the version, and the default
+    // next-part handler when none is assigned.
+    void Loaded();
+    // Entries of the directory held, 0 while none is (this never reads the directory).
+    int Count() const;
+    std::string Filename(int index) const;  // EListError "Index %d is out of range"
+    std::string FullName(int index) const;
+    std::string FileComment(int index);
+    std::string ZipComment();
+    void Sort(TZipSortMode mode);
+    void ClearZip();
+    // The entries in the order callers number them.
+    const TSortedZip* SortedEntries() const { return sortedEntries_; }
+    const TEndCentral& EndCentral() const { return endCentral_; }
+    int CurrentDisk() const { return currentDisk_; }
+    bool RebuiltDirectory() const { return rebuiltDirectory_; }
+
+    // --- directory reading (ZipDirectory.cpp) -------------------------------------------
+    void OpenZip();
+    void CloseZip();
+    void ReadZip();
+    bool RebuildFromLocalHeaders();
+    TStream* GetDisk(int n);  // n counts parts from 1
+    bool DiskLabelMatches(int n);
+    void DefaultNextDisk(int NextDisk, std::string& FName);
+
+protected:
+    // The destination of one entry's bytes; TestMode writes into a sink instead.
+    virtual std::unique_ptr<TS_BufferStream> CreateOutputStream(const std::string& fileName);
+
+    // DecodeHost
+    void BeforeRefill() override;
+    TStream* NextPart() override;
+    void ChunkWritten(int32_t count, int32_t bytesWritten) override;
+
+private:
+    // ZipDirectory.cpp
+    void DropDirectory();
+    bool CentralDirectoryIsWhereSaid();
+    void RebuildOrFail();
+    void ReadCentralRecords();
+    void MergeIntoRebuilt(const TZipHeaderInfo& item);
+    bool ScanToLocalSignature(int64_t start);
+    void LoadEntryComment(TZipHeaderInfo& entry);
+    void LoadZipComment();
+    void CheckIndex(int index) const;
+    TMultiMode MultiModeOfArchive() const;
+
+    // VCLUnZip.cpp: the run
+    int RunExtraction();
+    void SelectEntries();
+    void ExtractSelected();
+
+    // ExtractEntry.cpp
+    void ExtractEntry(int index);
+    void SeekToEntryData();
+    void ExtractFolderEntry(int index, const std::string& destPath);
+    bool PasswordFits(int index);
+    bool MayReplace(int index, std::string& destFile);
+    void DecodeToOutput(const std::string& destFile);
+    void DecodeEntryData();
+    void FinishFile(const std::string& destFile);
+    void CheckCRC(int index, const std::string& destFile);
+    void SkipEntry(TSkipReason reason, int index);
+
+    std::string zipName_;
+    std::string destDir_;
+    std::string rootDir_;
+    TZipSortMode sortMode_ = ByNone;
+    bool checkDiskLabels_ = true;
+    TMultiMode multiMode_ = mmNone;
+
+    // The directory: entries in archive order, and the view through which they are numbered
+    // (the same list for ByNone, else a second, non-owning list).
+    std::unique_ptr<TSortedZip> entries_;
+    std::unique_ptr<TSortedZip> sortedView_;
+    TSortedZip* sortedEntries_ = nullptr;
+    TEndCentral endCentral_;
+    std::unique_ptr<TLFNFileStream> archiveStream_;
+    uint32_t archiveDate_ = 0;  // file time of the part whose directory was read
+    int currentDisk_ = 0;
+    bool rebuiltDirectory_ = false;
+
+    // The run and the entry being extracted.
+    TZipHeaderInfo currentEntry_;
+    std::unique_ptr<decode::DecodeState> decode_;
+    int extractedCount_ = 0;
+    bool retryEntry_ = false;
+    int64_t totalBytes_ = 0;
+    int64_t totalDone_ = 0;
+};

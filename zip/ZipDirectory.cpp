@@ -1,0 +1,379 @@
+// The archive directory of TVCLUnZip: finding the end record, walking the central directory
+// (across the parts of a multi-part set), rebuilding the directory from the local headers of
+// a damaged archive, the next-part handling, the sorted view, comments, and forgetting it all.
+#include "zip/VCLUnZip.h"
+
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "platform/Volume.h"
+#include "zip/UnZipTexts.h"
+#include "zip/ZipExceptions.h"
+#include "zip/ZipRecords.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+using namespace zipformat;
+
+namespace {
+
+// A rebuild of a self-extracting program (".EXE", capitals only) skips its loader.
+constexpr int64_t ExeRebuildStart = 14000;
+// The rebuild scan lets the user interface breathe after this many bytes.
+constexpr int RebuildBreathInterval = 10240;
+
+class BusyCursor {
+public:
+    BusyCursor() { platform::SetBusyCursor(true); }
+    ~BusyCursor() { platform::SetBusyCursor(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+size_t ExtensionStart(const std::string& path) {
+    size_t dot = path.find_last_of('.');
+    size_t separator = path.find_last_of("\\/:");
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+        return std::string::npos;
+    return dot;
+}
+
+std::string ExtensionOf(const std::string& path) {
+    size_t dot = ExtensionStart(path);
+    return dot == std::string::npos ? std::string() : path.substr(dot);
+}
+
+std::string ChangeExtension(const std::string& path, const std::string& extension) {
+    return path.substr(0, ExtensionStart(path)) + extension;
+}
+
+// n in at least three digits with leading zeros: 1 -> "001".
+std::string ThreeDigits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", n);
+    return text;
+}
+
+// The extension of part n of a file set: ".001", ".002" ...
+std::string PartExtension(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, ".%03d", n);
+    return text;
+}
+
+std::string FormatIndexError(int index) {
+    char text[64];
+    std::snprintf(text, sizeof text, unziptext::IndexOutOfRange, index);
+    return text;
+}
+
+}  // namespace
+
+// --- opening and reading -------------------------------------------------------------------
+
+void TVCLUnZip::OpenZip() {
+    if (!archiveStream_)
+        archiveStream_ = std::make_unique<TLFNFileStream>(zipName_, fmOpenRead | fmShareDenyWrite);
+    if (!entries_ || archiveStream_->DosFileTime() != archiveDate_) ReadZip();
+}
+
+void TVCLUnZip::CloseZip() {
+    if (!KeepZipOpen) archiveStream_.reset();
+}
+
+void TVCLUnZip::ReadZip() {
+    archiveDate_ = archiveStream_->DosFileTime();
+    DropDirectory();
+    rebuiltDirectory_ = false;
+    endCentral_.Clear();
+    if (endCentral_.LocateEndOfCentral(*archiveStream_)) {
+        currentDisk_ = endCentral_.ThisDisk;
+        SetMultiMode(endCentral_.ThisDisk > 0 ? MultiModeOfArchive() : mmNone);
+        if (endCentral_.TotalEntries > 0 && !CentralDirectoryIsWhereSaid()) RebuildOrFail();
+    } else {
+        TIncompleteZipMode mode = IncompleteZipMode;
+        if (OnInCompleteZip) OnInCompleteZip(*this, mode);
+        IncompleteZipMode = mode;
+        if (mode == izAssumeMulti) {
+            ClearZip();
+            throw EIncompleteZip(unziptext::IncompleteZipFile);
+        }
+        RebuildOrFail();
+    }
+    if (!rebuiltDirectory_) {
+        entries_ = std::make_unique<TSortedZip>(dupError, true);
+        sortedEntries_ = entries_.get();
+    }
+    ReadCentralRecords();
+    if (endCentral_.ThisDisk > 0 && endCentral_.ZipCommentLength > 0) {
+        if (currentDisk_ != endCentral_.ThisDisk) GetDisk(endCentral_.ThisDisk + 1);
+        LoadZipComment();
+    }
+    currentDisk_ = endCentral_.ThisDisk;
+    Sort(sortMode_);
+}
+
+TMultiMode TVCLUnZip::MultiModeOfArchive() const {
+    std::string root = zipName_.substr(0, 3);
+    std::transform(root.begin(), root.end(), root.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (root.size() >= 2 && root[1] == ':' && platform::IsRemovableDrive(root)) return mmDiskSet;
+    return mmFileSet;
+}
+
+bool TVCLUnZip::CentralDirectoryIsWhereSaid() {
+    if (MultiMode() != mmNone && endCentral_.CentralStartDisk != currentDisk_)
+        GetDisk(endCentral_.CentralStartDisk + 1);
+    archiveStream_->Seek(endCentral_.CentralOffset, soBeginning);
+    uint8_t signature[4];
+    if (archiveStream_->Read(signature, 4) == 4 && GetU32(signature) == CentralSignature) {
+        archiveStream_->Seek(-4, soCurrent);
+        return true;
+    }
+    return false;
+}
+
+void TVCLUnZip::RebuildOrFail() {
+    bool rebuilt = false;
+    {
+        BusyCursor busy;
+        rebuilt = RebuildFromLocalHeaders();
+    }
+    if (!rebuilt) {
+        ClearZip();
+        throw EBadZipFile(unziptext::NotAValidZipFile);
+    }
+}
+
+// Reads the TotalEntries central records. A record that cannot be read means the archive is
+// damaged: the entries promised are not there, so none are made up in their place.
+void TVCLUnZip::ReadCentralRecords() {
+    const bool rebuilt = rebuiltDirectory_;
+    TZipHeaderInfo::NextPartHandler nextPart;
+    if (MultiMode() != mmNone && !rebuilt)
+        nextPart = [this](TZipHeaderInfo&, TStream*& stream) { stream = GetDisk(currentDisk_ + 2); };
+    for (int i = 0; i < endCentral_.TotalEntries; ++i) {
+        auto item = std::make_unique<TZipHeaderInfo>();
+        TStream* stream = archiveStream_.get();
+        if (!item->ReadCentralHeader(stream, nextPart)) {
+            if (rebuilt) return;  // the rebuilt entries stand on their own
+            ClearZip();
+            throw EBadZipFile(unziptext::NotAValidZipFile);
+        }
+        if (rebuilt) {
+            MergeIntoRebuilt(*item);
+            continue;
+        }
+        TZipHeaderInfo& added = *item;
+        entries_->AddOwned(item);
+        if (endCentral_.ThisDisk > 0 && added.HasComment()) LoadEntryComment(added);
+    }
+}
+
+void TVCLUnZip::MergeIntoRebuilt(const TZipHeaderInfo& item) {
+    int index = 0;
+    if (!entries_->Find(&item, index)) return;
+    TZipHeaderInfo& entry = entries_->Item(index);
+    const uint32_t ownOffset = entry.LocalHeaderOffset;
+    entry.Assign(item);
+    entry.LocalHeaderOffset = ownOffset;
+}
+
+// --- rebuilding from local headers ---------------------------------------------------------
+
+bool TVCLUnZip::ScanToLocalSignature(int64_t start) {
+    static const uint8_t signature[4] = {'P', 'K', 3, 4};
+    TStream& stream = *archiveStream_;
+    stream.Seek(start, soBeginning);
+    int matched = 0;
+    int sinceBreath = 0;
+    uint8_t byte = 0;
+    while (stream.Read(&byte, 1) == 1) {
+        if (byte == signature[matched]) {
+            if (++matched == 4) return true;
+            continue;
+        }
+        matched = byte == 'P' ? 1 : 0;
+        if (byte != 'P' && ++sinceBreath == RebuildBreathInterval) {
+            sinceBreath = 0;
+            if (DoProcessMessages) platform::ProcessMessages();
+        }
+    }
+    return false;
+}
+
+bool TVCLUnZip::RebuildFromLocalHeaders() {
+    rebuiltDirectory_ = true;
+    DropDirectory();
+    const int64_t start = ExtensionOf(zipName_) == ".EXE" ? ExeRebuildStart : 0;
+    if (!ScanToLocalSignature(start)) return false;
+    TStream& stream = *archiveStream_;
+    stream.Seek(-4, soCurrent);
+    entries_ = std::make_unique<TSortedZip>(dupError, true);
+    sortedEntries_ = entries_.get();
+    for (;;) {
+        auto item = std::make_unique<TZipHeaderInfo>();
+        if (!item->ReadLocalHeader(stream)) break;
+        const int64_t skip = static_cast<int64_t>(item->CompressedSize) + item->ExtraFieldLength +
+                             (item->HasDataDescriptor() ? DataDescriptorSize : 0);
+        entries_->AddOwned(item);
+        stream.Seek(skip, soCurrent);
+    }
+    endCentral_.ThisDisk = 0;
+    endCentral_.CentralOffset = static_cast<uint32_t>(stream.Position());
+    endCentral_.TotalEntries = static_cast<uint16_t>(entries_->Count());
+    currentDisk_ = 0;
+    return true;
+}
+
+// --- parts of a multi-part archive ---------------------------------------------------------
+
+TStream* TVCLUnZip::GetDisk(int n) {
+    archiveStream_.reset();
+    std::string fileName = zipName_;
+    for (;;) {
+        if (OnGetNextDisk)
+            OnGetNextDisk(*this, n, fileName);
+        else
+            DefaultNextDisk(n, fileName);
+        if (CheckDiskLabels() && !fileName.empty() && !DiskLabelMatches(n)) continue;
+        if (fileName.empty()) throw EUserCanceled(unziptext::CanceledNewDisk);
+        if (platform::FileExists(fileName)) break;
+    }
+    archiveStream_ = std::make_unique<TLFNFileStream>(fileName, fmOpenRead);
+    currentDisk_ = n - 1;
+    archiveDate_ = archiveStream_->DosFileTime();
+    zipName_ = fileName;
+    return archiveStream_.get();
+}
+
+void TVCLUnZip::DefaultNextDisk(int NextDisk, std::string& FName) {
+    if (MultiMode() == mmDiskSet) {
+        platform::SetBusyCursor(false);
+        const std::string text =
+            unziptext::InsertDiskBefore + std::to_string(NextDisk) + unziptext::InsertDiskAfter;
+        if (platform::ShowMessageBox(text, unziptext::InsertDiskCaption,
+                                     platform::MessageButtons::OkCancel,
+                                     platform::MessageKind::Confirmation) == platform::mrCancel)
+            FName.clear();
+        platform::SetBusyCursor(true);
+        return;
+    }
+    FName = ChangeExtension(FName, PartExtension(NextDisk));
+    // Nobody can supply a missing part of a file set: asking again would name the same
+    // file for ever, so give up as if the user had cancelled.
+    if (!platform::FileExists(FName)) FName.clear();
+}
+
+bool TVCLUnZip::DiskLabelMatches(int n) {
+    if (MultiMode() != mmDiskSet) return true;
+    std::string root = zipName_.substr(0, 3);
+    std::transform(root.begin(), root.end(), root.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string label = platform::VolumeLabel(root).substr(0, 11);
+    const std::string wanted = ThreeDigits(n);
+    return label.size() >= wanted.size() &&
+           label.compare(label.size() - wanted.size(), wanted.size(), wanted) == 0;
+}
+
+// --- the view, the entries, comments -------------------------------------------------------
+
+void TVCLUnZip::Sort(TZipSortMode mode) {
+    sortedEntries_ = entries_.get();
+    sortedView_.reset();
+    if (mode != ByNone && entries_) {
+        auto view = std::make_unique<TSortedZip>(dupAccept, false, mode);
+        for (int i = 0; i < entries_->Count(); ++i) view->Add(&entries_->Item(i));
+        sortedView_ = std::move(view);
+        sortedEntries_ = sortedView_.get();
+    }
+    sortMode_ = mode;
+}
+
+void TVCLUnZip::DropDirectory() {
+    sortedEntries_ = nullptr;
+    sortedView_.reset();
+    entries_.reset();
+}
+
+void TVCLUnZip::ClearZip() {
+    archiveStream_.reset();
+    DropDirectory();
+    endCentral_.Clear();
+    rebuiltDirectory_ = false;
+    archiveDate_ = 0;
+    SetMultiMode(mmNone);
+    zipName_.clear();
+}
+
+int TVCLUnZip::Count() const { return sortedEntries_ ? sortedEntries_->Count() : 0; }
+
+void TVCLUnZip::CheckIndex(int index) const {
+    if (index < 0 || index >= Count()) throw EListError(FormatIndexError(index));
+}
+
+std::string TVCLUnZip::Filename(int index) const {
+    CheckIndex(index);
+    return sortedEntries_->Item(index).FileName();
+}
+
+std::string TVCLUnZip::FullName(int index) const {
+    CheckIndex(index);
+    return sortedEntries_->Item(index).FullName();
+}
+
+std::string TVCLUnZip::FileComment(int index) {
+    CheckIndex(index);
+    if (!sortedEntries_->Item(index).HasComment()) return {};
+    if (const auto& loaded = sortedEntries_->Item(index).FileComment) return *loaded;
+    OpenZip();  // may read the directory afresh when the archive changed
+    CheckIndex(index);
+    TZipHeaderInfo& entry = sortedEntries_->Item(index);
+    if (!entry.FileComment) LoadEntryComment(entry);
+    CloseZip();
+    return entry.FileComment.value_or(std::string());
+}
+
+std::string TVCLUnZip::ZipComment() {
+    if (endCentral_.ZipComment) return *endCentral_.ZipComment;
+    if (zipName_.empty()) return {};
+    OpenZip();
+    if (endCentral_.ZipCommentLength > 0 && !endCentral_.ZipComment) LoadZipComment();
+    CloseZip();
+    return endCentral_.ZipComment.value_or(std::string());
+}
+
+// Reads the comment from the entry's central record; the stream keeps its position.
+void TVCLUnZip::LoadEntryComment(TZipHeaderInfo& entry) {
+    TStream& stream = *archiveStream_;
+    const int64_t resume = stream.Position();
+    stream.Seek(entry.CentralHeaderOffset, soBeginning);
+    uint8_t record[CentralRecordSize];
+    if (stream.Read(record, CentralRecordSize) == CentralRecordSize &&
+        GetU32(record) == CentralSignature) {
+        stream.Seek(static_cast<int64_t>(GetU16(record + CentralNameLength)) +
+                        GetU16(record + CentralExtraLength),
+                    soCurrent);
+        std::string text(entry.FileCommentLength, '\0');
+        const int32_t got = stream.Read(text.data(), static_cast<int32_t>(text.size()));
+        text.resize(static_cast<size_t>(std::max(got, 0)));
+        entry.FileComment = std::move(text);
+    }
+    stream.Seek(resume, soBeginning);
+}
+
+void TVCLUnZip::LoadZipComment() {
+    if (endCentral_.ZipCommentPos < 0) {  // a length that runs past the start of the file
+        endCentral_.ZipComment = std::string();
+        return;
+    }
+    TStream& stream = *archiveStream_;
+    const int64_t resume = stream.Position();
+    stream.Seek(endCentral_.ZipCommentPos, soBeginning);
+    std::string text(endCentral_.ZipCommentLength, '\0');
+    const int32_t got = stream.Read(text.data(), static_cast<int32_t>(text.size()));
+    text.resize(static_cast<size_t>(std::max(got, 0)));
+    endCentral_.ZipComment = std::move(text);
+    stream.Seek(resume, soBeginning);
+}

@@ -1,0 +1,74 @@
+// The numbers of the ZIP format that the reader uses, in one place: record signatures, sizes
+// and field offsets (PKWARE's APPNOTE), the flag bits, and little-endian field access.
+#pragma once
+
+#include <cstdint>
+
+namespace zipformat {
+
+// End of central directory record: 22 bytes, then the archive comment.
+constexpr uint32_t EndCentralSignature = 0x06054b50;
+constexpr int EndRecordSize = 22;
+constexpr int EndThisDisk = 4;
+constexpr int EndCentralStartDisk = 6;
+constexpr int EndEntriesThisDisk = 8;
+constexpr int EndTotalEntries = 10;
+constexpr int EndCentralSize = 12;
+constexpr int EndCentralOffset = 16;
+constexpr int EndCommentLength = 20;
+// The end record is searched for in this many bytes at most from the end of the file.
+constexpr int EndSearchWindow = 65528;
+
+// Central directory record: 46 bytes, then name, extra field and file comment.
+constexpr uint32_t CentralSignature = 0x02014b50;
+constexpr int CentralRecordSize = 46;
+constexpr int CentralVersionMadeBy = 4;
+constexpr int CentralVersionNeeded = 6;
+constexpr int CentralBitFlag = 8;
+constexpr int CentralMethod = 10;
+constexpr int CentralDateTime = 12;
+constexpr int CentralCRC32 = 16;
+constexpr int CentralCompressedSize = 20;
+constexpr int CentralUncompressedSize = 24;
+constexpr int CentralNameLength = 28;
+constexpr int CentralExtraLength = 30;
+constexpr int CentralCommentLength = 32;
+constexpr int CentralDiskNumberStart = 34;
+constexpr int CentralInternalAttributes = 36;
+constexpr int CentralExternalAttributes = 38;
+constexpr int CentralLocalHeaderOffset = 42;
+
+// Local file header: 30 bytes, then name and extra field.
+constexpr uint32_t LocalSignature = 0x04034b50;
+constexpr int LocalRecordSize = 30;
+constexpr int LocalVersionNeeded = 4;
+constexpr int LocalBitFlag = 6;
+constexpr int LocalMethod = 8;
+constexpr int LocalDateTime = 10;
+constexpr int LocalCRC32 = 14;
+constexpr int LocalCompressedSize = 18;
+constexpr int LocalUncompressedSize = 22;
+constexpr int LocalNameLength = 26;
+constexpr int LocalExtraLength = 28;
+
+// Signature, CRC-32 and the two sizes after the data of an entry with flag bit 3.
+constexpr int DataDescriptorSize = 16;
+// The traditional encryption header in front of an encrypted entry's data.
+constexpr int EncryptionHeaderSize = 12;
+
+// General purpose flag bits.
+constexpr uint16_t FlagEncrypted = 0x0001;
+constexpr uint16_t FlagDataDescriptor = 0x0008;
+constexpr uint16_t FlagUtf8Names = 0x0800;
+
+// Compression methods that have a decoder.
+constexpr uint16_t MethodStored = 0;
+constexpr uint16_t MethodDeflated = 8;
+
+inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t GetU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace zipformat
