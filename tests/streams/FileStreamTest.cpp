@@ -1,0 +1,82 @@
+// TLFNFileStream and TFileStream on real files: opening and creating, the final write at
+// destruction, the file time, and the errors for files that cannot be opened or created.
+#include "ScratchFolder.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+#include "zip/BufferStream.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+class FileStreamTest : public ScratchFolderTest {
+protected:
+    std::string Contents(const std::string& name) const {
+        std::ifstream in(NativePath(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void Put(const std::string& name, const std::string& contents) const {
+        std::ofstream(NativePath(name), std::ios::binary) << contents;
+    }
+};
+
+TEST_F(FileStreamTest, CreateReplacesTheFileAndDestructionWritesThePendingBytes) {
+    Put("out.bin", std::string(20000, 'x'));
+    const std::string text = "written through the buffer";
+    {
+        TLFNFileStream stream(PathOf("out.bin"), fmCreate);
+        EXPECT_EQ(stream.Write(text.data(), static_cast<int32_t>(text.size())),
+                  static_cast<int32_t>(text.size()));
+    }
+    EXPECT_EQ(Contents("out.bin"), text);
+}
+
+TEST_F(FileStreamTest, ReadsWhatIsThereAndReportsItsSize) {
+    std::string data;
+    for (int i = 0; i < 30000; ++i) data += static_cast<char>('a' + i % 26);
+    Put("in.bin", data);
+    for (const uint16_t mode : {fmOpenRead, uint16_t(fmOpenRead | fmShareDenyWrite)}) {
+        TLFNFileStream stream(PathOf("in.bin"), mode);
+        EXPECT_EQ(stream.Size(), 30000);
+        std::string got(16000, '\0');
+        EXPECT_EQ(stream.Read(got.data(), 16000), 16000);
+        EXPECT_EQ(got, data.substr(0, 16000));
+        EXPECT_EQ(stream.Seek(-10, soEnd), 29990);
+        EXPECT_EQ(stream.Read(got.data(), 16000), 10);
+    }
+}
+
+TEST_F(FileStreamTest, AMissingFileCannotBeOpened) {
+    try {
+        TLFNFileStream stream(PathOf("missing.zip"), fmOpenRead | fmShareDenyWrite);
+        FAIL() << "opened";
+    } catch (const EFOpenError& error) {
+        EXPECT_NE(error.Message().find("missing.zip"), std::string::npos) << error.Message();
+    }
+}
+
+TEST_F(FileStreamTest, AFolderIsNotAFileToOpen) {
+    ASSERT_TRUE(platform::ForceDirectories(PathOf("folder")));
+    EXPECT_THROW(TLFNFileStream(PathOf("folder"), fmOpenRead), EFOpenError);
+}
+
+TEST_F(FileStreamTest, AFileInAMissingFolderCannotBeCreated) {
+    EXPECT_THROW(TLFNFileStream(PathOf("no\\such\\folder\\out.bin"), fmCreate), EFCreateError);
+}
+
+TEST_F(FileStreamTest, TheFileTimeIsTheOneSetAsDosTime) {
+    Put("dated.txt", "x");
+    // 2001-02-03 04:05:06 and 1999-12-31 23:59:58
+    for (const uint32_t dosTime : {0x2A4320A3u, 0x279FBF7Du}) {
+        ASSERT_TRUE(platform::FileSetDate(PathOf("dated.txt"), dosTime));
+        TLFNFileStream stream(PathOf("dated.txt"), fmOpenRead);
+        EXPECT_EQ(stream.DosFileTime(), dosTime);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The platform's file operations on real files: existence, folder creation, deletion,
+// attributes, dates, the current folder, and names in the OEM code page.
+#include "ScratchFolder.h"
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlatformFilesTest : public ScratchFolderTest {
+protected:
+    void Touch(const std::string& name) const { std::ofstream(NativePath(name)) << "x"; }
+    bool Writable(const std::string& name) const {
+        return (fs::status(NativePath(name)).permissions() & fs::perms::owner_write) != fs::perms::none;
+    }
+};
+
+TEST_F(PlatformFilesTest, TellsFilesFromFolders) {
+    Touch("file.txt");
+    ASSERT_TRUE(platform::ForceDirectories(PathOf("folder")));
+    EXPECT_TRUE(platform::FileExists(PathOf("file.txt")));
+    EXPECT_FALSE(platform::DirectoryExists(PathOf("file.txt")));
+    EXPECT_TRUE(platform::DirectoryExists(PathOf("folder")));
+    EXPECT_FALSE(platform::FileExists(PathOf("folder")));
+    EXPECT_FALSE(platform::FileExists(PathOf("nothing")));
+    EXPECT_FALSE(platform::DirectoryExists(PathOf("nothing")));
+}
+
+TEST_F(PlatformFilesTest, ForceDirectoriesMakesEveryMissingParent) {
+    EXPECT_TRUE(platform::ForceDirectories(PathOf("a\\b\\c")));
+    EXPECT_TRUE(fs::is_directory(NativePath("a/b/c")));
+    EXPECT_TRUE(platform::ForceDirectories(PathOf("a\\b\\c\\")));  // already there
+    Touch("blocker");
+    EXPECT_FALSE(platform::ForceDirectories(PathOf("blocker\\sub")));
+    EXPECT_FALSE(platform::ForceDirectories(""));
+}
+
+TEST_F(PlatformFilesTest, DeleteFileRemovesFilesOnly) {
+    Touch("gone.txt");
+    ASSERT_TRUE(platform::ForceDirectories(PathOf("stays")));
+    EXPECT_TRUE(platform::DeleteFile(PathOf("gone.txt")));
+    EXPECT_FALSE(fs::exists(NativePath("gone.txt")));
+    EXPECT_FALSE(platform::DeleteFile(PathOf("gone.txt")));
+    EXPECT_FALSE(platform::DeleteFile(PathOf("stays")));
+}
+
+TEST_F(PlatformFilesTest, TheReadOnlyBitDecidesWhetherTheFileIsWritable) {
+    Touch("f.txt");
+    struct Step {
+        uint32_t attributes;
+        bool writable;
+    };
+    const std::vector<Step> steps = {{0x21, false}, {0x20, true}, {0x01, false}, {0x00, true}};
+    for (const Step& step : steps) {
+        EXPECT_TRUE(platform::FileSetAttr(PathOf("f.txt"), step.attributes));
+        EXPECT_EQ(Writable("f.txt"), step.writable) << std::hex << step.attributes;
+    }
+    EXPECT_FALSE(platform::FileSetAttr(PathOf("missing.txt"), 0x20));
+}
+
+TEST_F(PlatformFilesTest, AReadOnlyFileKeepsItsDate) {
+    Touch("ro.txt");
+    ASSERT_TRUE(platform::FileSetAttr(PathOf("ro.txt"), 0x01));
+    EXPECT_FALSE(platform::FileSetDate(PathOf("ro.txt"), 0x2A4320A3u));
+    EXPECT_FALSE(platform::FileSetDate(PathOf("missing.txt"), 0x2A4320A3u));
+}
+
+TEST_F(PlatformFilesTest, DatesTwoSecondsApartAreTwoSecondsApart) {
+    Touch("t.txt");
+    ASSERT_TRUE(platform::FileSetDate(PathOf("t.txt"), 0x2A4320A3u));  // 2001-02-03 04:05:06
+    const auto first = fs::last_write_time(NativePath("t.txt"));
+    ASSERT_TRUE(platform::FileSetDate(PathOf("t.txt"), 0x2A4320A4u));  // 04:05:08
+    const auto second = fs::last_write_time(NativePath("t.txt"));
+    EXPECT_EQ(second - first, std::chrono::seconds(2));
+}
+
+TEST_F(PlatformFilesTest, AnImpossibleDateIsRefused) {
+    Touch("t.txt");
+    EXPECT_FALSE(platform::FileSetDate(PathOf("t.txt"), 0x2A0020A3u));  // month 0
+}
+
+TEST(PlatformFolders, TheCurrentFolderExists) {
+    const std::string current = platform::GetCurrentDir();
+    EXPECT_FALSE(current.empty());
+    EXPECT_TRUE(platform::DirectoryExists(current));
+}
+
+TEST(OemNames, CodePage437BecomesUtf8) {
+    EXPECT_EQ(platform::OemToUtf8("plain\\name.txt"), "plain\\name.txt");
+    EXPECT_EQ(platform::OemToUtf8("\x80\x81\x82"), "\xC3\x87\xC3\xBC\xC3\xA9");   // Çüé
+    EXPECT_EQ(platform::OemToUtf8("gr\xE1\xE1"), "gr\xC3\x9F\xC3\x9F");           // ß
+    EXPECT_EQ(platform::OemToUtf8("\xB0\xFE"), "\xE2\x96\x91\xE2\x96\xA0");       // ░■
+    EXPECT_EQ(platform::OemToUtf8(std::string_view("a\0b", 3)), std::string("a\0b", 3));
+}
+
+}  // namespace
