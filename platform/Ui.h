@@ -2,6 +2,7 @@
 // prompt on POSIX), the message pump, the hourglass cursor and the two standard dialogs.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -14,6 +15,14 @@ enum MessageResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrRetry = 4, mrIg
 // (Ok, Ok, No, Ignore): the answer that does no harm.
 MessageResult ShowMessageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons, MessageKind kind = MessageKind::None);
+// The system's own message box, which ShowMessageBox shows unless a handler is set.
+MessageResult SystemMessageBox(const std::string& text, const std::string& caption,
+                               MessageButtons buttons, MessageKind kind);
+// A program without windows (a console tool) answers the message boxes itself; an empty
+// handler restores the system's box.
+using MessageBoxHandler = std::function<MessageResult(const std::string& text, const std::string& caption,
+                                                      MessageButtons buttons, MessageKind kind)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
 void ProcessMessages();
 void SetBusyCursor(bool busy);
 

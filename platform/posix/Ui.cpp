@@ -81,7 +81,7 @@ bool AskPath(const std::string& prompt, std::string& chosen) {
 
 }  // namespace
 
-MessageResult ShowMessageBox(const std::string& text, const std::string& caption,
+MessageResult SystemMessageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons, MessageKind kind) {
     if (!HasTerminal()) return HarmlessAnswer(buttons);
     const std::vector<Choice> choices = ChoicesFor(buttons);

@@ -1,0 +1,20 @@
+// The console of a command-line tool: program arguments as UTF-8, whether a person sits at
+// the terminal, and reading a line (hidden for passwords).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Call first in main: makes the console speak UTF-8 where that is not the default.
+void InitConsole();
+// The program's arguments (without the program name), UTF-8.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+bool InputIsTerminal();
+bool ErrorIsTerminal();
+// Shows the prompt on standard error and reads one line from standard input; false at the
+// end of input. With hidden set, the typed characters are not echoed.
+bool ReadConsoleLine(const std::string& prompt, bool hidden, std::string& line);
+
+}  // namespace platform

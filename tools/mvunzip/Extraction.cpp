@@ -1,0 +1,166 @@
+// Test and extraction runs of mvunzip. Every selected entry either reaches OnEndUnZip (its
+// CRC matched) or is named on standard error with the reason; the exit code is 1 when any
+// entry did not make it.
+#include "Extraction.h"
+
+#include "Listing.h"
+#include "platform/Console.h"
+#include "platform/Files.h"
+#include "zip/VCLUnZip.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+bool HasDecoder(uint16_t method) { return method <= 6 || method == 8; }
+
+const char* ActionWord(uint16_t method) {
+    switch (method) {
+        case 0: return "extracting";
+        case 1: return "unshrinking";
+        case 2: case 3: case 4: case 5: return "unreducing";
+        case 6: return "exploding";
+        default: return "inflating";
+    }
+}
+
+// Turns the component's events into console output and questions.
+class ConsoleReport {
+public:
+    ConsoleReport(TVCLUnZip& zip, const ToolOptions& options)
+        : zip_(zip), options_(options), interactive_(platform::InputIsTerminal()),
+          showProgress_(!options.quiet && platform::ErrorIsTerminal()) {}
+
+    void Attach() {
+        zip_.OnStartUnZipInfo = [this](TVCLUnZip&, int numFiles, int64_t, bool&) { selected_ = numFiles; };
+        zip_.OnEndUnZip = [this](TVCLUnZip&, int index, const std::string& fname) { EntryDone(index, fname); };
+        zip_.OnBadCRC = [this](TVCLUnZip&, uint32_t calc, uint32_t stored, int index) { BadCRC(calc, stored, index); };
+        zip_.OnSkippingFile = [this](TVCLUnZip&, TSkipReason reason, const std::string& name, int) {
+            Skipped(reason, name);
+        };
+        zip_.OnBadPassword = [this](TVCLUnZip&, int index, std::string& password) { AskPassword(index, password); };
+        if (options_.existing == ExistingFiles::Ask)
+            zip_.OnPromptForOverwrite = [this](TVCLUnZip&, bool& replace, int, std::string& fname) {
+                replace = AskReplace(fname);
+            };
+        if (showProgress_)
+            zip_.OnTotalPercentDone = [this](TVCLUnZip&, int percent) { Progress(percent); };
+    }
+
+    int Selected() const { return selected_; }
+    void EndProgress() {
+        if (progressShown_) std::fprintf(stderr, "\r     \r");
+        progressShown_ = false;
+    }
+
+private:
+    const TZipHeaderInfo& Entry(int index) const { return zip_.SortedEntries()->Item(index); }
+
+    void EntryDone(int index, const std::string& fname) {
+        if (options_.quiet) return;
+        EndProgress();
+        const TZipHeaderInfo& entry = Entry(index);
+        if (options_.mode == ToolMode::Test)
+            std::printf("    testing: %-50s OK\n", DisplayPath(entry.FullName()).c_str());
+        else
+            std::printf("%12s: %s\n", ActionWord(entry.CompressionMethod), DisplayPath(fname).c_str());
+    }
+
+    void BadCRC(uint32_t calc, uint32_t stored, int index) {
+        EndProgress();
+        const TZipHeaderInfo& entry = Entry(index);
+        std::string name = DisplayPath(entry.FullName());
+        if (!HasDecoder(entry.CompressionMethod))
+            std::fprintf(stderr, "%s: unsupported compression method %u\n", name.c_str(),
+                         static_cast<unsigned>(entry.CompressionMethod));
+        else
+            std::fprintf(stderr, "%s: bad CRC %08x (should be %08x)\n", name.c_str(), calc, stored);
+    }
+
+    void Skipped(TSkipReason reason, const std::string& storedPath) {
+        EndProgress();
+        std::string name = DisplayPath(storedPath);
+        switch (reason) {
+            case skipPassword: std::fprintf(stderr, "%s: incorrect password, skipped\n", name.c_str()); break;
+            case skipExisting: std::fprintf(stderr, "%s: exists, not replaced\n", name.c_str()); break;
+            default: std::fprintf(stderr, "%s: unsafe name, skipped\n", name.c_str()); break;
+        }
+    }
+
+    // A new password from the terminal; an empty answer (or no terminal) gives up the entry.
+    void AskPassword(int index, std::string& password) {
+        if (!interactive_) return;
+        EndProgress();
+        std::string answer;
+        std::string prompt = DisplayPath(Entry(index).FullName()) + " password: ";
+        if (platform::ReadConsoleLine(prompt, true, answer) && !answer.empty()) password = answer;
+    }
+
+    bool AskReplace(const std::string& fname) {
+        if (!interactive_) return false;
+        EndProgress();
+        std::string answer;
+        if (!platform::ReadConsoleLine("replace " + DisplayPath(fname) + "? [y]es, [n]o: ", false, answer))
+            return false;
+        return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+    }
+
+    void Progress(int percent) {
+        std::fprintf(stderr, "\r%3d%%", percent);
+        progressShown_ = true;
+    }
+
+    TVCLUnZip& zip_;
+    const ToolOptions& options_;
+    bool interactive_;
+    bool showProgress_;
+    bool progressShown_ = false;
+    int selected_ = 0;
+};
+
+std::string WithBackslashes(std::string text) {
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+}
+
+void ApplyOptions(TVCLUnZip& zip, const ToolOptions& options) {
+    zip.TestMode = options.mode == ToolMode::Test;
+    zip.SetDestDir(options.destination.empty() ? platform::GetCurrentDir() : options.destination);
+    zip.RecreateDirs = !options.junkPaths;
+    zip.OverwriteMode = options.existing == ExistingFiles::Replace ? Always
+                        : options.existing == ExistingFiles::Keep  ? Never
+                                                                   : Prompt;
+    zip.DoAll = options.patterns.empty();
+    zip.FilesList.clear();
+    for (const std::string& pattern : options.patterns) zip.FilesList.push_back(WithBackslashes(pattern));
+    zip.Password = options.password;
+}
+
+}  // namespace
+
+int ExtractArchive(TVCLUnZip& zip, const ToolOptions& options) {
+    ApplyOptions(zip, options);
+    ConsoleReport report(zip, options);
+    report.Attach();
+    int extracted;
+    try {
+        extracted = zip.UnZip();
+    } catch (...) {
+        report.EndProgress();
+        throw;
+    }
+    report.EndProgress();
+    int failed = report.Selected() - extracted;
+    if (!options.quiet) {
+        if (options.mode == ToolMode::Test && failed == 0)
+            std::printf("No errors detected in compressed data of %s.\n", options.archive.c_str());
+        else if (failed > 0)
+            std::printf("%d of %d entries failed or were skipped.\n", failed, report.Selected());
+        else if (report.Selected() == 0 && !options.patterns.empty())
+            std::printf("No entry matches the patterns.\n");
+    }
+    bool nothingMatched = !options.patterns.empty() && report.Selected() == 0;
+    return failed > 0 || nothingMatched ? ExitSomeFailed : ExitOk;
+}
