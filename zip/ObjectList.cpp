@@ -22,7 +22,6 @@ void TObjectList::ListError(const std::string& message) const { throw EListError
 
 void TObjectList::SetCapacity(int capacity) {
     if (capacity >= CapacityLimit || capacity < Count()) ListError(ListIndexError);
-    items_.reserve(static_cast<size_t>(capacity));
     capacity_ = capacity;
 }
 

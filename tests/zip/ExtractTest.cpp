@@ -1,0 +1,280 @@
+// Extraction of entries into files: folders recreated or not, folder entries, the three
+// overwrite modes, RootDir, data descriptors, selection, progress, attributes and times,
+// TestMode, and the bytes of real archives against their originals.
+#include "TestSupport.h"
+#include "platform/FileStream.h"
+#include "zip/VCLUnZip.h"
+#include "zip/ZipExceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace ziptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A component writing into a fresh folder, with a record of its events.
+class Extract : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetMessageBoxes();
+        unzip.SetDestDir(dest.Path());
+        unzip.DoAll = true;
+        unzip.OverwriteMode = Always;
+        unzip.OnStartUnZip = [this](TVCLUnZip&, int, const std::string& name, bool&) {
+            started.push_back(name);
+        };
+        unzip.OnEndUnZip = [this](TVCLUnZip&, int, const std::string& name) {
+            ended.push_back(name);
+        };
+        unzip.OnSkippingFile = [this](TVCLUnZip&, TSkipReason reason, const std::string& name,
+                                      int) { skipped.push_back({reason, name}); };
+        unzip.OnBadCRC = [this](TVCLUnZip&, uint32_t, uint32_t, int index) {
+            badCRC.push_back(index);
+        };
+    }
+    int Run(const std::string& archive) {
+        unzip.SetZipName(archive);
+        return unzip.UnZip();
+    }
+    std::string In(const std::string& relative) const { return dest / relative; }
+    std::vector<std::string> FilesUnderDest() const {
+        std::vector<std::string> found;
+        for (const auto& item : fs::recursive_directory_iterator(Native(dest.Path())))
+            found.push_back(fs::relative(item.path(), Native(dest.Path())).generic_string() +
+                            (item.is_directory() ? "/" : ""));
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    TempFolder dest;
+    TVCLUnZip unzip;
+    std::vector<std::string> started, ended;
+    std::vector<std::pair<TSkipReason, std::string>> skipped;
+    std::vector<int> badCRC;
+};
+
+const std::string Hello = "Hello, Morvane!\r\n";
+
+TEST_F(Extract, RecreatesStoredFolders) {
+    unzip.RecreateDirs = true;
+    EXPECT_EQ(Run(Fixture("plain.zip")), 7);
+    EXPECT_EQ(FilesUnderDest(),
+              (std::vector<std::string>{"data/", "data/empty.txt", "data/numbers.txt", "data/sub/",
+                                        "data/sub/noise.bin", "empty-folder/", "hello.txt"}));
+    EXPECT_EQ(ReadFileBytes(In("hello.txt")), Hello);
+    EXPECT_EQ(ReadFileBytes(In("data\\numbers.txt")).size(), 108000u);
+    EXPECT_EQ(ReadFileBytes(In("data\\empty.txt")), "");
+    // folder entries: OnStartUnZip with the folder, never OnEndUnZip
+    EXPECT_NE(std::find(started.begin(), started.end(), In("data\\sub\\")), started.end());
+    EXPECT_NE(std::find(started.begin(), started.end(), In("empty-folder\\")), started.end());
+    EXPECT_EQ(ended.size(), 4u);
+    EXPECT_EQ(ended[0], In("hello.txt"));
+}
+
+TEST_F(Extract, WithoutRecreateDirsEverythingGoesIntoDestDir) {
+    EXPECT_EQ(Run(Fixture("plain.zip")), 4);  // folder entries are not counted
+    EXPECT_EQ(FilesUnderDest(), (std::vector<std::string>{"empty.txt", "hello.txt", "noise.bin",
+                                                          "numbers.txt"}));
+}
+
+TEST_F(Extract, RootDirIsDroppedFromStoredFolders) {
+    unzip.RecreateDirs = true;
+    unzip.SetRootDir("DATA");
+    Run(Fixture("plain.zip"));
+    EXPECT_TRUE(IsFile(In("sub\\noise.bin")));
+    EXPECT_TRUE(IsFile(In("numbers.txt")));
+    EXPECT_TRUE(IsFile(In("hello.txt")));
+    EXPECT_FALSE(IsFolder(In("data")));
+}
+
+TEST_F(Extract, DestDirIsCreatedWhenMissing) {
+    unzip.SetDestDir(dest / "new\\deeper");
+    EXPECT_EQ(Run(Fixture("samename.zip")), 2);
+    EXPECT_TRUE(IsFile(dest / "new\\deeper\\same.txt"));
+}
+
+struct OverwriteCase {
+    const char* what;
+    TUZOverwriteMode mode;
+    int answer;  // the prompt handler: -1 none, 0 no, 1 yes, 2 yes under another name
+    int expectedCount;
+    const char* expectedContent;
+    bool expectSkip;
+};
+
+TEST_F(Extract, OverwriteModes) {
+    // samename.zip holds a\same.txt and b\same.txt: without folders they meet in DestDir.
+    const OverwriteCase cases[] = {
+        {"Always replaces", Always, -1, 2, "second of the two, longer\n", false},
+        {"Never keeps the first", Never, -1, 1, "first of the two\n", true},
+        {"Prompt answered no", Prompt, 0, 1, "first of the two\n", true},
+        {"Prompt answered yes", Prompt, 1, 2, "second of the two, longer\n", false},
+        {"Prompt with another name", Prompt, 2, 2, "first of the two\n", false},
+    };
+    for (const OverwriteCase& c : cases) {
+        TempFolder folder;
+        TVCLUnZip unzip;
+        unzip.SetDestDir(folder.Path());
+        unzip.DoAll = true;
+        unzip.OverwriteMode = c.mode;
+        bool skippedExisting = false;
+        unzip.OnSkippingFile = [&](TVCLUnZip&, TSkipReason reason, const std::string& name, int) {
+            skippedExisting = reason == skipExisting && name == "b\\same.txt";
+        };
+        int prompts = 0;
+        if (c.answer >= 0)
+            unzip.OnPromptForOverwrite = [&](TVCLUnZip&, bool& overwrite, int index,
+                                             std::string& name) {
+                ++prompts;
+                EXPECT_EQ(index, 1);
+                EXPECT_EQ(name, folder / "same.txt");
+                overwrite = c.answer > 0;
+                if (c.answer == 2) name = folder / "renamed.txt";
+            };
+        unzip.SetZipName(Fixture("samename.zip"));
+        EXPECT_EQ(unzip.UnZip(), c.expectedCount) << c.what;
+        EXPECT_EQ(ReadFileBytes(folder / "same.txt"), c.expectedContent) << c.what;
+        EXPECT_EQ(skippedExisting, c.expectSkip) << c.what;
+        EXPECT_EQ(prompts, c.mode == Prompt ? 1 : 0) << c.what;
+        if (c.answer == 2) {
+            EXPECT_EQ(ReadFileBytes(folder / "renamed.txt"), "second of the two, longer\n");
+        }
+    }
+}
+
+TEST_F(Extract, PromptWithoutHandlerAsksWithTheFileName) {
+    for (platform::MessageResult answer : {platform::mrNo, platform::mrYes}) {
+        ResetMessageBoxes();
+        AnswerMessageBoxesWith(answer);
+        TempFolder folder;
+        TVCLUnZip prompting;
+        prompting.SetDestDir(folder.Path());
+        prompting.DoAll = true;
+        prompting.SetZipName(Fixture("samename.zip"));
+        EXPECT_EQ(prompting.UnZip(), answer == platform::mrYes ? 2 : 1);
+        ASSERT_EQ(ShownMessages().size(), 1u);
+        EXPECT_EQ(ShownMessages()[0].text, "Replace existing file same.txt?");
+        EXPECT_EQ(ShownMessages()[0].caption, "File Exists Alert");
+    }
+}
+
+TEST_F(Extract, DataDescriptors) {
+    unzip.RecreateDirs = true;
+    EXPECT_EQ(Run(Fixture("pipe.zip")), 3);
+    EXPECT_EQ(ReadFileBytes(In("hello.txt")), Hello);
+    EXPECT_EQ(ReadFileBytes(In("data\\sub\\noise.bin")).size(), 5000u);
+    EXPECT_TRUE(badCRC.empty());
+    EXPECT_EQ(Run(TestData("modern\\zr_data_descriptor.zip")), 1);
+}
+
+TEST_F(Extract, BytesMatchTheOriginals) {
+    EXPECT_EQ(Run(TestData("legacy\\sd-deflate.zip")), 7);
+    for (const char* name :
+         {"gpl3.txt", "cmake.bin", "one.txt", "empty.txt", "rand.bin", "zeros.bin", "abab.txt"})
+        EXPECT_EQ(ReadFileBytes(In(name)), ReadFileBytes(TestData(std::string("originals\\") + name)))
+            << name;
+}
+
+TEST_F(Extract, SelectionByFilesList) {
+    unzip.DoAll = false;
+    unzip.FilesList = {"*.TXT"};
+    int numFiles = -1;
+    int64_t totalBytes = -1;
+    unzip.OnStartUnZipInfo = [&](TVCLUnZip&, int files, int64_t bytes, bool&) {
+        numFiles = files;
+        totalBytes = bytes;
+    };
+    EXPECT_EQ(Run(Fixture("plain.zip")), 3);
+    EXPECT_EQ(numFiles, 3);
+    EXPECT_EQ(totalBytes, 17 + 0 + 108000);
+    EXPECT_EQ(FilesUnderDest(), (std::vector<std::string>{"empty.txt", "hello.txt", "numbers.txt"}));
+}
+
+TEST_F(Extract, NothingSelectedOrStoppedExtractsNothing) {
+    unzip.DoAll = false;
+    int numFiles = -1;
+    unzip.OnStartUnZipInfo = [&](TVCLUnZip&, int files, int64_t, bool&) { numFiles = files; };
+    EXPECT_EQ(Run(Fixture("plain.zip")), 0);
+    EXPECT_EQ(numFiles, 0);
+
+    unzip.DoAll = true;
+    unzip.OnStartUnZipInfo = [&](TVCLUnZip&, int, int64_t, bool& stop) { stop = true; };
+    EXPECT_EQ(Run(Fixture("samename.zip")), 0);
+    EXPECT_TRUE(FilesUnderDest().empty());
+}
+
+TEST_F(Extract, SkipInOnStartUnZipLeavesAnExistingFileAlone) {
+    WriteFileBytes(In("hello.txt"), "old");
+    unzip.OnStartUnZip = [](TVCLUnZip&, int, const std::string&, bool& skip) { skip = true; };
+    unzip.SetZipName(Fixture("plain.zip"));
+    unzip.FilesList = {"hello.txt"};
+    unzip.DoAll = false;
+    EXPECT_EQ(unzip.UnZip(), 1);  // a skipped entry is not taken from the count
+    EXPECT_EQ(ReadFileBytes(In("hello.txt")), "old");
+    EXPECT_TRUE(ended.empty());
+}
+
+TEST_F(Extract, BadCRCDeletesTheFile) {
+    EXPECT_EQ(Run(Fixture("damaged-flipped.zip")), 3);
+    EXPECT_EQ(badCRC, std::vector<int>{0});
+    EXPECT_FALSE(IsFile(In("hello.txt")));
+    EXPECT_TRUE(IsFile(In("noise.bin")));
+}
+
+TEST_F(Extract, ProgressReachesOneHundred) {
+    std::vector<int> total, perFile;
+    unzip.OnTotalPercentDone = [&](TVCLUnZip&, int percent) { total.push_back(percent); };
+    unzip.OnFilePercentDone = [&](TVCLUnZip&, int percent) { perFile.push_back(percent); };
+    Run(Fixture("plain.zip"));
+    ASSERT_FALSE(total.empty());
+    EXPECT_TRUE(std::is_sorted(total.begin(), total.end()));
+    EXPECT_EQ(total.back(), 100);
+    for (int p : perFile) EXPECT_LE(p, 100);
+    EXPECT_EQ(perFile.back(), 100);
+}
+
+TEST_F(Extract, AttributesAndTime) {
+    TinyEntry readOnly{"locked.txt", "cannot touch this"};
+    readOnly.externalAttributes = 0x21;
+    readOnly.dosDateTime = DosTime(2012, 3, 4, 5, 6, 8);
+    TinyEntry normal{"normal.txt", "plain"};
+    normal.dosDateTime = DosTime(2015, 7, 8, 9, 10, 12);
+    WriteFileBytes(dest / "in.zip", BuildStoredZip({readOnly, normal}));
+    unzip.SetDestDir(dest / "out");
+    EXPECT_EQ(Run(dest / "in.zip"), 2);
+    const auto perms = fs::status(Native(dest / "out\\locked.txt")).permissions();
+    EXPECT_EQ(perms & fs::perms::owner_write, fs::perms::none);
+    TFileStream file(dest / "out\\normal.txt", fmOpenRead);
+    EXPECT_EQ(file.DosFileTime(), normal.dosDateTime);
+}
+
+TEST_F(Extract, UnknownMethodFailsTheCRCCheck) {
+    TinyEntry odd{"odd.bin", "data"};
+    odd.method = 99;
+    WriteFileBytes(dest / "odd.zip", BuildStoredZip({odd}));
+    unzip.SetDestDir(dest / "out");
+    EXPECT_EQ(Run(dest / "odd.zip"), 0);
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_EQ(ShownMessages()[0].text, "Unknown Compression Method");
+    EXPECT_EQ(ShownMessages()[0].caption, "Zip Error");
+    EXPECT_EQ(badCRC, std::vector<int>{0});
+    EXPECT_FALSE(IsFile(dest / "out\\odd.bin"));
+}
+
+TEST_F(Extract, TestModeWritesNothingButReportsAsUsual) {
+    unzip.TestMode = true;
+    unzip.RecreateDirs = true;
+    unzip.SetDestDir(dest / "never");
+    WriteFileBytes(dest / "copy.zip", ReadFileBytes(Fixture("damaged-flipped.zip")));
+    EXPECT_EQ(Run(dest / "copy.zip"), 6);
+    EXPECT_EQ(badCRC, std::vector<int>{0});
+    EXPECT_EQ(ended.size(), 3u);
+    EXPECT_EQ(ended[0], dest / "never\\data\\empty.txt");
+    EXPECT_FALSE(IsFolder(dest / "never"));
+    EXPECT_EQ(FilesUnderDest(), std::vector<std::string>{"copy.zip"});
+}
+
+}  // namespace
