@@ -25,6 +25,8 @@ using MessageBoxHandler = std::function<MessageResult(const std::string& text, c
 void SetMessageBoxHandler(MessageBoxHandler handler);
 void ProcessMessages();
 void SetBusyCursor(bool busy);
+// Whether the hourglass is on: windows that set their cursor themselves show it meanwhile.
+bool IsBusyCursor();
 
 // File-open dialog; filter in the "Text|*.ext|..." form. False on Cancel.
 bool SelectOpenFile(const std::string& title, const std::string& filter,

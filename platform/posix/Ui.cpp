@@ -53,6 +53,8 @@ const char* KindLabel(MessageKind kind) {
     return "";
 }
 
+bool busyCursor = false;  // nothing to show it on; kept for IsBusyCursor
+
 bool HasTerminal() { return isatty(STDIN_FILENO) == 1; }
 
 // One line from the terminal after showing the prompt; false at the end of input.
@@ -82,7 +84,7 @@ bool AskPath(const std::string& prompt, std::string& chosen) {
 }  // namespace
 
 MessageResult SystemMessageBox(const std::string& text, const std::string& caption,
-                             MessageButtons buttons, MessageKind kind) {
+                               MessageButtons buttons, MessageKind kind) {
     if (!HasTerminal()) return HarmlessAnswer(buttons);
     const std::vector<Choice> choices = ChoicesFor(buttons);
     std::string prompt = "[" + caption + "] " + KindLabel(kind) + text + "\n";
@@ -98,7 +100,9 @@ MessageResult SystemMessageBox(const std::string& text, const std::string& capti
 
 void ProcessMessages() {}
 
-void SetBusyCursor(bool /*busy*/) {}
+void SetBusyCursor(bool busy) { busyCursor = busy; }
+
+bool IsBusyCursor() { return busyCursor; }
 
 bool SelectOpenFile(const std::string& title, const std::string& filter,
                     const std::string& startFolder, std::string& chosen) {

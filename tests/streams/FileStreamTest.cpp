@@ -51,6 +51,28 @@ TEST_F(FileStreamTest, ReadsWhatIsThereAndReportsItsSize) {
     }
 }
 
+// A real archive read the way the archive reader reads it: its end record 22 bytes before
+// the end, then the whole file in 16000-byte chunks.
+TEST(RealArchiveStream, ReadsTheArchiveInChunksAndFindsItsEndRecord) {
+    const std::string archive = std::string(MORVANE_TESTDATA) + "/modern/PKZ204EX.ZIP";
+    std::ifstream in(archive, std::ios::binary);
+    const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(expected.size(), 100000u);
+
+    TLFNFileStream stream(archive, fmOpenRead | fmShareDenyWrite);
+    EXPECT_EQ(stream.Size(), static_cast<int64_t>(expected.size()));
+    char signature[4] = {};
+    EXPECT_EQ(stream.Seek(-22, soEnd), static_cast<int64_t>(expected.size()) - 22);
+    EXPECT_EQ(stream.Read(signature, 4), 4);
+    EXPECT_EQ(std::string(signature, 4), std::string("PK\x05\x06", 4));
+
+    stream.SetPosition(0);
+    std::string got;
+    std::string chunk(16000, '\0');
+    while (const int32_t n = stream.Read(chunk.data(), 16000)) got.append(chunk, 0, static_cast<size_t>(n));
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(FileStreamTest, AMissingFileCannotBeOpened) {
     try {
         TLFNFileStream stream(PathOf("missing.zip"), fmOpenRead | fmShareDenyWrite);

@@ -1,0 +1,99 @@
+// File and folder operations on Windows through the W functions. Attributes keep only the
+// MS-DOS bits that a file may carry (read-only, hidden, system, archive): archives made on
+// Unix store a mode in the high half of the same value, which means nothing here.
+#include "platform/Files.h"
+
+#include "platform/win32/WideText.h"
+
+#include <windows.h>
+#undef DeleteFile  // the system's macro would rename platform::DeleteFile
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+using win32::Utf8ToWide;
+
+constexpr DWORD kSettableAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+
+std::wstring WidePath(const std::string& path) {
+    std::wstring wide = Utf8ToWide(path);
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    return wide;
+}
+
+DWORD AttributesOf(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
+
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool MakeFolders(const std::wstring& path) {
+    if (path.empty()) return false;
+    if (IsFolder(path)) return true;
+    const size_t lastSeparator = path.find_last_of(L'\\');
+    if (lastSeparator != std::wstring::npos && lastSeparator > 0) {
+        const std::wstring parent = path.substr(0, lastSeparator);
+        const bool parentIsDrive = parent.size() == 2 && parent[1] == L':';
+        if (!parentIsDrive && !MakeFolders(parent)) return false;
+    }
+    return CreateDirectoryW(path.c_str(), nullptr) || IsFolder(path);
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = AttributesOf(WidePath(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DirectoryExists(const std::string& path) { return IsFolder(WidePath(path)); }
+
+bool ForceDirectories(const std::string& path) {
+    std::wstring folder = WidePath(path);
+    while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
+    return MakeFolders(folder);
+}
+
+bool DeleteFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) != 0; }
+
+bool FileSetAttr(const std::string& path, uint32_t attributes) {
+    DWORD settable = attributes & kSettableAttributes;
+    if (settable == 0) settable = FILE_ATTRIBUTE_NORMAL;
+    return SetFileAttributesW(WidePath(path).c_str(), settable) != 0;
+}
+
+bool FileSetDate(const std::string& path, uint32_t dosDateTime) {
+    FILETIME local{};
+    FILETIME universal{};
+    if (!DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16), static_cast<WORD>(dosDateTime),
+                               &local) ||
+        !LocalFileTimeToFileTime(&local, &universal)) {
+        return false;
+    }
+    // Windows refuses to open a read-only file for writing; ask first, as Wine run by the
+    // superuser would open it all the same.
+    const DWORD attributes = AttributesOf(WidePath(path));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
+    const HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool set = SetFileTime(file, nullptr, nullptr, &universal) != 0;
+    CloseHandle(file);
+    return set;
+}
+
+std::string GetCurrentDir() {
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    if (length == 0) return {};
+    std::wstring folder(length, L'\0');
+    const DWORD written = GetCurrentDirectoryW(length, folder.data());
+    folder.resize(written);
+    return win32::WideToUtf8(folder);
+}
+
+}  // namespace platform
