@@ -158,10 +158,20 @@ TEST(Directory, NamesBecomeTextWithBackslashes) {
     TVCLUnZip unzip;
     unzip.TestMode = true;
     unzip.DoAll = true;
+    // Without flag bit 11 a name is in the OEM code page, whatever made it.
     unzip.SetZipName(TestData("modern\\zr_chinese.zip"));
     unzip.UnZip();
     ASSERT_EQ(unzip.Count(), 1);
-    EXPECT_EQ(unzip.FullName(0), "\xE4\xB8\x83\xE4\xB8\xAA\xE6\x88\xBF\xE9\x97\xB4.txt");
+    EXPECT_EQ(unzip.FullName(0), "\u255E\u2580\u2555\u00F7\u2556\u2510\u255D\u03A3.txt");
+
+    TempFolder folder;
+    TinyEntry utf8{"\xE4\xB8\x83/\xE6\x88\xBF.txt", "x"};
+    utf8.flags = 0x0800;
+    WriteFileBytes(folder / "utf8.zip", BuildStoredZip({utf8, {"\x81/\x94.txt", "y"}}));
+    unzip.SetZipName(folder / "utf8.zip");
+    unzip.UnZip();
+    EXPECT_EQ(unzip.FullName(0), "\xE4\xB8\x83\\\xE6\x88\xBF.txt");
+    EXPECT_EQ(unzip.FullName(1), "\u00FC\\\u00F6.txt");
 
     unzip.SetZipName(Fixture("plain.zip"));
     unzip.UnZip();
