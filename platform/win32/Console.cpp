@@ -2,7 +2,7 @@
 // a password read with the console's echo switched off.
 #include "platform/Console.h"
 
-#include "platform/win32/ShellWide.h"
+#include "platform/win32/WideText.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -22,7 +22,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!wide) return args;
-    for (int i = 1; i < count; ++i) args.push_back(wide::Narrow(wide[i]));
+    for (int i = 1; i < count; ++i) args.push_back(win32::WideToUtf8(wide[i]));
     LocalFree(wide);
     return args;
 }
