@@ -1,7 +1,8 @@
 // The user-interface services on POSIX, where the component runs in a terminal program:
 // questions are asked on the terminal (standard error, answers from standard input). Without
-// a terminal nobody can answer, so a message box takes the harmless first button and the
-// dialogs report Cancel. There is no message queue and no cursor to change.
+// a terminal nobody can answer, so a message box gives the answer that does no harm (OK, No,
+// Ignore) and the dialogs report Cancel. There is no message queue; the hourglass is only
+// remembered.
 #include "platform/Ui.h"
 
 #include "platform/posix/PosixPath.h"
