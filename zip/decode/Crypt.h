@@ -24,7 +24,7 @@ struct TraditionalCipher {
         Key2 = UpdateCRC32(static_cast<uint8_t>(Key1 >> 24), Key2);
     }
     uint8_t NextKeystreamByte() const {
-        uint16_t t = static_cast<uint16_t>((Key2 & 0xFFFF) | 2);
+        uint32_t t = (Key2 & 0xFFFF) | 2;  // unsigned: the product passes the range of int
         return static_cast<uint8_t>((t * (t ^ 1)) >> 8);
     }
     void DecryptBuffer(uint8_t* data, size_t n);

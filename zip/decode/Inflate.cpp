@@ -1,0 +1,307 @@
+// Inflate: the decoder of compression method 8 (Deflate, RFC 1951).
+//
+// Decoded bytes go into the 32768-byte circular history in Window, which is handed to the
+// output each time it fills up and once at the end. Every block builds its decode tables
+// (fixed ones anew for each fixed block), decodes, and releases them. Damaged data ends the
+// entry silently; the caller's CRC comparison reports it.
+//
+// Speed: most symbols are decoded by FastLoop, which runs while at least eight compressed
+// bytes sit in InBuffer. It keeps the bit buffer, its count and the history position in
+// locals, tops the bit buffer up to 56 or more bits with one eight-byte load per symbol, and
+// copies matches in eight-byte pieces where source and destination allow. It never reaches
+// past InBuffer, so it causes no refill; near the end of a buffer the decoder continues
+// symbol by symbol through the byte-wise reader, which refills (and pumps messages, reads
+// the next part, or meets the end of the data) exactly when a byte-at-a-time reader would.
+#include "zip/decode/DecodeState.h"
+#include "zip/decode/DecodeTable.h"
+#include "zip/decode/DeflateFormat.h"
+#include "zip/decode/InflateBits.h"
+#include "zip/decode/InflateHistory.h"
+
+namespace decode {
+namespace {
+
+using namespace deflate;
+
+constexpr int LiteralLookupBits = 9;        // first-level width of dynamic literal/length tables
+constexpr int DistanceLookupBits = 6;       // and of dynamic distance tables
+constexpr int FixedLiteralLookupBits = 7;
+constexpr int FixedDistanceLookupBits = 5;
+constexpr int CodeLengthLookupBits = 7;
+constexpr int CodeLengthWorkSize = MaxLiteralCodes + MaxDistanceCodes;  // 316
+
+// Status of a block: as the table builder's, plus bad data.
+enum BlockStatus : int { BlockOk = 0, BlockBadData = 1, BlockBadFormat = 2, BlockOutOfMemory = 3 };
+
+enum class HuffmanResult { InputLow, EndOfBlock, BadData };
+
+// Follows the link entries from a first-level entry and consumes the code's bits; null for
+// an invalid code. The bits for every level must be in the buffer already.
+inline const DecodeEntry* ResolveCode(const DecodeEntry* t, uint64_t& bits, unsigned& count) {
+    while (t->Op > OpLiteral) {
+        if (t->Op == OpInvalid) return nullptr;
+        bits >>= t->Bits;
+        count -= t->Bits;
+        t = t->Next + (bits & LowBits(t->Op - OpLiteral));
+    }
+    bits >>= t->Bits;
+    count -= t->Bits;
+    return t;
+}
+
+class Inflater {
+public:
+    explicit Inflater(DecodeState& state) : state_(state), reader_(state), history_(state) {}
+
+    void Run() {
+        bool last = false;
+        do {
+            if (state_.OverranInput()) return;  // empty blocks decoded from filler bits
+            if (DecodeBlock(last) != BlockOk) return;
+        } while (!last);
+        history_.Finish();
+    }
+
+private:
+    int DecodeBlock(bool& last) {
+        last = reader_.Take(1) != 0;
+        switch (reader_.Take(2)) {
+            case StoredBlock: return CopyStoredBlock();
+            case FixedBlock: return DecodeFixedBlock();
+            case DynamicBlock: return DecodeDynamicBlock();
+            default: return BlockBadFormat;
+        }
+    }
+
+    int CopyStoredBlock();
+    int DecodeFixedBlock();
+    int DecodeDynamicBlock();
+    int ReadCodeLengths(const DecodeEntry* table, int lookupBits, uint8_t* lengths, int total);
+    int DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
+    HuffmanResult DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
+    HuffmanResult FastLoop(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
+
+    DecodeState& state_;
+    InflateBitReader reader_;
+    InflateHistory history_;
+};
+
+int Inflater::CopyStoredBlock() {
+    reader_.Drop(reader_.Count() % 8);
+    uint32_t length = reader_.Take(16);
+    reader_.Need(16);
+    if (reader_.Peek(16) != (~length & 0xFFFF)) return BlockBadData;
+    reader_.Drop(16);
+
+    // The whole bytes still in the bit buffer first, then straight from the input.
+    for (; length > 0 && reader_.Count() >= 8; --length) history_.Put(static_cast<uint8_t>(reader_.Take(8)));
+    if (length > 0) reader_.ClearEmpty();
+    while (length > 0) {
+        if (state_.InCount > 0) {
+            uint32_t piece = history_.PutBlock(state_.InPos, std::min<uint32_t>(length, state_.InCount));
+            reader_.Consume(piece);
+            length -= piece;
+        } else {
+            history_.Put(reader_.NextByteOrFiller());
+            --length;
+        }
+    }
+    return BlockOk;
+}
+
+int Inflater::DecodeFixedBlock() {
+    DecodeTableChain literals, distances;
+    int bl = FixedLiteralLookupBits;
+    int status = BuildDecodeTable(FixedLiteralLengths.data(), LiteralSymbols, FirstLengthSymbol,
+                                  LengthBases.data(), LengthExtraBits.data(), literals.first, bl);
+    if (status != BuildComplete) return status;
+
+    std::array<uint8_t, DistanceSymbols> distanceLengths;
+    distanceLengths.fill(FixedDistanceLength);
+    int bd = FixedDistanceLookupBits;
+    status = BuildDecodeTable(distanceLengths.data(), DistanceSymbols, 0, DistanceBases.data(),
+                              DistanceExtraBits.data(), distances.first, bd);
+    if (status > BuildIncomplete) return status;  // 30 of 32 codes: incomplete is expected
+
+    return DecodeHuffmanData(literals.first, distances.first, bl, bd);
+}
+
+int Inflater::DecodeDynamicBlock() {
+    int literalCount = FirstLengthSymbol + static_cast<int>(reader_.Take(5));
+    int distanceCount = 1 + static_cast<int>(reader_.Take(5));
+    int codeLengthCount = 4 + static_cast<int>(reader_.Take(4));
+    if (literalCount > MaxLiteralCodes || distanceCount > MaxDistanceCodes) return BlockBadData;
+
+    std::array<uint8_t, CodeLengthSymbols> codeLengthLengths{};
+    for (int i = 0; i < codeLengthCount; ++i)
+        codeLengthLengths[CodeLengthOrder[i]] = static_cast<uint8_t>(reader_.Take(3));
+
+    std::array<uint8_t, CodeLengthWorkSize> lengths{};
+    {
+        DecodeTableChain codeLengthTable;
+        int bb = CodeLengthLookupBits;
+        int status = BuildDecodeTable(codeLengthLengths.data(), CodeLengthSymbols, CodeLengthSymbols,
+                                      nullptr, nullptr, codeLengthTable.first, bb);
+        if (status != BuildComplete) return status;
+        status = ReadCodeLengths(codeLengthTable.first, bb, lengths.data(), literalCount + distanceCount);
+        if (status != BlockOk) return status;
+    }
+
+    DecodeTableChain literals, distances;
+    int bl = LiteralLookupBits;
+    int status = BuildDecodeTable(lengths.data(), literalCount, FirstLengthSymbol, LengthBases.data(),
+                                  LengthExtraBits.data(), literals.first, bl);
+    if (status != BuildComplete) return status;
+    int bd = DistanceLookupBits;
+    status = BuildDecodeTable(lengths.data() + literalCount, distanceCount, 0, DistanceBases.data(),
+                              DistanceExtraBits.data(), distances.first, bd);
+    if (status != BuildComplete) return status;
+
+    return DecodeHuffmanData(literals.first, distances.first, bl, bd);
+}
+
+// The literal/length and distance code lengths, coded with the code-length code.
+int Inflater::ReadCodeLengths(const DecodeEntry* table, int lookupBits, uint8_t* lengths, int total) {
+    if (table == nullptr) return BlockBadData;  // a code-length code without any code
+    int previous = 0;
+    for (int i = 0; i < total;) {
+        reader_.Need(lookupBits);
+        const DecodeEntry& entry = table[reader_.Peek(lookupBits)];
+        if (entry.Op == OpInvalid) return BlockBadData;
+        reader_.Drop(entry.Bits);
+        int symbol = entry.Value;
+        if (symbol < RepeatPrevious) {
+            lengths[i++] = static_cast<uint8_t>(symbol);
+            previous = symbol;
+            continue;
+        }
+        int repeat, value;
+        if (symbol == RepeatPrevious) {
+            repeat = 3 + static_cast<int>(reader_.Take(2));
+            value = previous;
+        } else if (symbol == RepeatZeroShort) {
+            repeat = 3 + static_cast<int>(reader_.Take(3));
+            value = previous = 0;
+        } else {
+            repeat = 11 + static_cast<int>(reader_.Take(7));
+            value = previous = 0;
+        }
+        if (i + repeat > total) return BlockBadData;
+        for (; repeat > 0; --repeat) lengths[i++] = static_cast<uint8_t>(value);
+    }
+    return BlockOk;
+}
+
+int Inflater::DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
+    if (tl == nullptr) return BlockBadData;  // a literal/length code without any code
+    for (;;) {
+        HuffmanResult result = HuffmanResult::InputLow;
+        if (state_.InCount >= InflateBitReader::FillBytes) result = FastLoop(tl, td, bl, bd);
+        if (result == HuffmanResult::InputLow) {
+            if (state_.OverranInput()) return BlockBadData;  // decoding filler bits
+            result = DecodeSymbol(tl, td, bl, bd);
+        }
+        if (result == HuffmanResult::EndOfBlock) return BlockOk;
+        if (result == HuffmanResult::BadData) return BlockBadData;
+    }
+}
+
+// One symbol with the byte-wise reader: the lookahead and refills of a reader that fetches
+// a byte only when the bits it holds do not cover the next lookup.
+HuffmanResult Inflater::DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
+    auto decode = [this](const DecodeEntry* table, int lookupBits) -> const DecodeEntry* {
+        reader_.Need(lookupBits);
+        const DecodeEntry* t = table + reader_.Peek(lookupBits);
+        while (t->Op > OpLiteral) {
+            if (t->Op == OpInvalid) return nullptr;
+            reader_.Drop(t->Bits);
+            int e = t->Op - OpLiteral;
+            reader_.Need(e);
+            t = t->Next + reader_.Peek(e);
+        }
+        reader_.Drop(t->Bits);
+        return t;
+    };
+
+    const DecodeEntry* t = decode(tl, bl);
+    if (t == nullptr) return HuffmanResult::BadData;
+    if (t->Op == OpLiteral) {
+        history_.Put(static_cast<uint8_t>(t->Value));
+        return HuffmanResult::InputLow;
+    }
+    if (t->Op == OpEndOfBlock) return HuffmanResult::EndOfBlock;
+    uint32_t length = t->Value + reader_.Take(t->Op);
+
+    if (td == nullptr) return HuffmanResult::BadData;  // a length without any distance code
+    t = decode(td, bd);
+    if (t == nullptr) return HuffmanResult::BadData;
+    uint32_t distance = t->Value + reader_.Take(t->Op);
+    history_.Copy(distance, length);
+    return HuffmanResult::InputLow;
+}
+
+// Symbols while at least FillBytes compressed bytes are in InBuffer.
+HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
+    const uint8_t* in = state_.InPos;
+    const uint8_t* const inEnd = in + state_.InCount;
+    uint64_t bits = reader_.Bits();
+    unsigned count = reader_.Count();
+    uint32_t w = history_.Position();
+    uint8_t* const window = state_.Window.get();
+    const uint64_t literalMask = LowBits(bl);
+    const uint64_t distanceMask = LowBits(bd);
+    HuffmanResult result = HuffmanResult::InputLow;
+
+    while (inEnd - in >= InflateBitReader::FillBytes) {
+        // 56 or more bits: enough for a length code, its extra bits, a distance code and its
+        // extra bits (at most 15 + 5 + 15 + 13).
+        bits |= LoadLittleEndian64(in) << count;
+        in += (63 - count) >> 3;
+        count |= 56;
+
+        const DecodeEntry* t = ResolveCode(tl + (bits & literalMask), bits, count);
+        if (t == nullptr) {
+            result = HuffmanResult::BadData;
+            break;
+        }
+        if (t->Op == OpLiteral) {
+            window[w] = static_cast<uint8_t>(t->Value);
+            if (++w == WindowSize) w = history_.Wrap();
+            continue;
+        }
+        if (t->Op == OpEndOfBlock) {
+            result = HuffmanResult::EndOfBlock;
+            break;
+        }
+        uint32_t length = t->Value + static_cast<uint32_t>(bits & LowBits(t->Op));
+        bits >>= t->Op;
+        count -= t->Op;
+
+        if (td == nullptr) {
+            result = HuffmanResult::BadData;
+            break;
+        }
+        t = ResolveCode(td + (bits & distanceMask), bits, count);
+        if (t == nullptr) {
+            result = HuffmanResult::BadData;
+            break;
+        }
+        uint32_t distance = t->Value + static_cast<uint32_t>(bits & LowBits(t->Op));
+        bits >>= t->Op;
+        count -= t->Op;
+        w = history_.CopyAt(w, distance, length);
+    }
+
+    reader_.Resume(bits, count, in);
+    history_.SetPosition(w);
+    return result;
+}
+
+}  // namespace
+
+void DecodeDeflated(DecodeState& state) {
+    Inflater inflater(state);
+    inflater.Run();
+}
+
+}  // namespace decode
