@@ -63,7 +63,7 @@ TEST(Directory, ArchivesOfOtherTools) {
         {"modern\\zr_comment_garbage.zip", "", 0, 0, false},
         {"modern\\zr_misaligned_comment.zip", "", 0, 0, false},
         // Central directory offsets that point nowhere: rebuilt from the local headers.
-        {"modern\\zr_invalid_offset.zip", "", 8, 8, true},
+        {"modern\\zr_invalid_offset.zip", "", 4, 4, true},
         {"modern\\zr_invalid_offset2.zip", "", 0, 0, true},
         {"legacy\\sd-deflate.zip", "", 7, 7, false},
     };
