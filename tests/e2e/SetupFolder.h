@@ -1,0 +1,52 @@
+// A distribution folder for one end-to-end test: a copy of setup.exe beside the files a
+// test puts there (payload parts, readme.txt, license.txt, setup.ini), the running setup
+// program, and waits for its windows.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/FormDriver.h"
+
+namespace e2e {
+
+using platform::driver::Window;
+
+inline constexpr auto WindowTimeout = std::chrono::seconds(30);
+inline constexpr const char* MainWindowClass = "TInstF1";
+inline constexpr const char* MainWindowCaption = "Morvane Install";
+inline constexpr const char* MessageBoxClass = "#32770";
+
+class SetupFolder {
+public:
+    SetupFolder();
+    ~SetupFolder();
+    SetupFolder(const SetupFolder&) = delete;
+    SetupFolder& operator=(const SetupFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return folder_; }
+    // A file beside setup.exe with the given content.
+    void WriteFile(const std::string& name, const std::string& content) const;
+    // A payload part whose last-write date is the given day (local time).
+    void WritePayloadPart(const std::string& name, int year, int month, int day) const;
+
+    // Starts setup.exe from the folder.
+    platform::driver::TProgram& Start();
+    platform::driver::TProgram& Program() { return *program_; }
+    // The main window once it is visible; fails the test when it does not appear.
+    Window VisibleMainWindow();
+    // The first visible message box of the program; fails the test when none appears.
+    Window WaitForMessageBox();
+    // Waits until a window of the program (a message box that was answered) is gone.
+    void WaitUntilGone(Window window);
+    // Whether the program has ended with exit code 0 within the window timeout.
+    bool EndsNormally();
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<platform::driver::TProgram> program_;
+};
+
+}  // namespace e2e
