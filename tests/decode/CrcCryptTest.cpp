@@ -4,6 +4,7 @@
 #include "DecodeHarness.h"
 #include "ZipEntries.h"
 
+#include "zip/decode/CrcCarryless.h"
 #include "zip/decode/Crypt.h"
 
 #include <gtest/gtest.h>
@@ -30,15 +31,20 @@ TEST(Crc32, CheckValueAndEmptyInput) {
     EXPECT_EQ(decode::AddToCRC(0x12345678, bytes.data(), 0), 0x12345678u);
 }
 
-// Every length and alignment around the eight-byte steps gives the byte-wise register.
-TEST(Crc32, EightAtATimeEqualsByteWise) {
-    std::vector<uint8_t> bytes = TestBytes(200, 7, false);
-    for (size_t offset = 0; offset < 8; ++offset)
-        for (size_t n = 0; n + offset <= bytes.size(); n += 1 + n / 16) {
-            uint32_t byteWise = 0xFFFFFFFF;
+// Every length and alignment around the eight-byte steps and the 64-byte folds gives the
+// byte-wise register, on both paths (the carry-less one where the processor has it).
+TEST(Crc32, FastPathsEqualByteWise) {
+    std::vector<uint8_t> bytes = TestBytes(1200, 7, false);
+    for (size_t offset = 0; offset < 16; offset += 3)
+        for (size_t n = 0; n + offset <= bytes.size(); n += 1 + n / 24) {
+            uint32_t byteWise = 0x9ABCDEF0;
             for (size_t i = 0; i < n; ++i) byteWise = decode::UpdateCRC32(bytes[offset + i], byteWise);
-            ASSERT_EQ(decode::AddToCRC(0xFFFFFFFF, bytes.data() + offset, n), byteWise)
-                << "offset " << offset << " length " << n;
+            const uint8_t* data = bytes.data() + offset;
+            ASSERT_EQ(decode::AddToCRCSliced(0x9ABCDEF0, data, n), byteWise) << "offset " << offset << " length " << n;
+            ASSERT_EQ(decode::AddToCRC(0x9ABCDEF0, data, n), byteWise) << "offset " << offset << " length " << n;
+            if (decode::HaveCarrylessMultiply() && n >= decode::CarrylessMinimumLength) {
+                ASSERT_EQ(decode::AddToCRCCarryless(0x9ABCDEF0, data, n), byteWise) << "length " << n;
+            }
         }
 }
 

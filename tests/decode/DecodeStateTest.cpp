@@ -316,8 +316,8 @@ TEST(DecoderOutput, WindowCopiesFillThePendingChunkFirst) {
     state.FlushOutput();
     state.FlushOutput();
     EXPECT_EQ(host.chunks, (std::vector<int32_t>{16000, 16000, 868}));
-    std::vector<uint8_t> expected(100);
-    std::iota(expected.begin(), expected.end(), 0);
+    std::vector<uint8_t> expected;
+    for (int i = 0; i < 100; ++i) expected.push_back(static_cast<uint8_t>(i));
     expected.insert(expected.end(), window.begin(), window.end());
     EXPECT_EQ(output.Data(), expected);
     EXPECT_EQ(~state.RunningCRC, Crc32(expected));

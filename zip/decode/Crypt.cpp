@@ -3,9 +3,12 @@
 // The byte-wise table (CRCTable) is the one the format documents; the cipher's key updates
 // use it one byte at a time. Checking the CRC of every extracted byte is on the hot path of
 // extraction, so AddToCRC reads eight bytes per step through seven more tables derived from
-// the first ("slicing by 8"). All eight tables are computed by the compiler and live in
-// read-only data.
+// the first ("slicing by 8"), and long buffers go through the processor's carry-less
+// multiplication where it has one (CrcCarryless.cpp), several times faster again. All eight
+// tables are computed by the compiler and live in read-only data.
 #include "zip/decode/Crypt.h"
+
+#include "zip/decode/CrcCarryless.h"
 
 #include <bit>
 #include <cstring>
@@ -64,6 +67,11 @@ uint32_t AddEightAtATime(uint32_t crc, const uint8_t*& data, size_t& n) {
 const std::array<uint32_t, 256> CRCTable = Slices[0];
 
 uint32_t AddToCRC(uint32_t crc, const uint8_t* data, size_t n) {
+    if (n >= CarrylessMinimumLength && HaveCarrylessMultiply()) return AddToCRCCarryless(crc, data, n);
+    return AddToCRCSliced(crc, data, n);
+}
+
+uint32_t AddToCRCSliced(uint32_t crc, const uint8_t* data, size_t n) {
     if constexpr (std::endian::native == std::endian::little) {
         crc = AddEightAtATime(crc, data, n);
     }

@@ -35,6 +35,8 @@ enum BlockStatus : int { BlockOk = 0, BlockBadData = 1, BlockBadFormat = 2, Bloc
 
 enum class HuffmanResult { InputLow, EndOfBlock, BadData };
 
+constexpr int FastInputBytes = 2 * InflateBitReader::FillBytes;
+
 // Follows the link entries from a first-level entry and consumes the code's bits; null for
 // an invalid code. The bits for every level must be in the buffer already.
 inline const DecodeEntry* ResolveCode(const DecodeEntry* t, uint64_t& bits, unsigned& count) {
@@ -196,7 +198,7 @@ int Inflater::DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, in
     if (tl == nullptr) return BlockBadData;  // a literal/length code without any code
     for (;;) {
         HuffmanResult result = HuffmanResult::InputLow;
-        if (state_.InCount >= InflateBitReader::FillBytes) result = FastLoop(tl, td, bl, bd);
+        if (state_.InCount >= FastInputBytes) result = FastLoop(tl, td, bl, bd);
         if (result == HuffmanResult::InputLow) {
             if (state_.OverranInput()) return BlockBadData;  // decoding filler bits
             result = DecodeSymbol(tl, td, bl, bd);
@@ -240,7 +242,15 @@ HuffmanResult Inflater::DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* t
     return HuffmanResult::InputLow;
 }
 
-// Symbols while at least FillBytes compressed bytes are in InBuffer.
+// Tops the bit buffer up to 56 or more bits from in, which must have eight bytes left.
+inline void Refill(uint64_t& bits, unsigned& count, const uint8_t*& in) {
+    bits |= LoadLittleEndian64(in) << count;
+    in += (63 - count) >> 3;
+    count |= 56;
+}
+
+// Symbols while at least FastInputBytes compressed bytes are in InBuffer: enough for the
+// refill at the start of a symbol and the one before its distance.
 HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
     const uint8_t* in = state_.InPos;
     const uint8_t* const inEnd = in + state_.InCount;
@@ -252,14 +262,25 @@ HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, i
     const uint64_t distanceMask = LowBits(bd);
     HuffmanResult result = HuffmanResult::InputLow;
 
-    while (inEnd - in >= InflateBitReader::FillBytes) {
-        // 56 or more bits: enough for a length code, its extra bits, a distance code and its
-        // extra bits (at most 15 + 5 + 15 + 13).
-        bits |= LoadLittleEndian64(in) << count;
-        in += (63 - count) >> 3;
-        count |= 56;
-
-        const DecodeEntry* t = ResolveCode(tl + (bits & literalMask), bits, count);
+    while (inEnd - in >= FastInputBytes) {
+        Refill(bits, count, in);
+        const DecodeEntry* t = tl + (bits & literalMask);
+        if (t->Op == OpLiteral) {
+            // A literal code is at most 15 bits: a second symbol needs no refill.
+            bits >>= t->Bits;
+            count -= t->Bits;
+            window[w] = static_cast<uint8_t>(t->Value);
+            if (++w == WindowSize) w = history_.Wrap();
+            t = tl + (bits & literalMask);
+            if (t->Op == OpLiteral) {
+                bits >>= t->Bits;
+                count -= t->Bits;
+                window[w] = static_cast<uint8_t>(t->Value);
+                if (++w == WindowSize) w = history_.Wrap();
+                continue;
+            }
+        }
+        t = ResolveCode(t, bits, count);
         if (t == nullptr) {
             result = HuffmanResult::BadData;
             break;
@@ -281,6 +302,7 @@ HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, i
             result = HuffmanResult::BadData;
             break;
         }
+        Refill(bits, count, in);  // a distance code and its extra bits: up to 28
         t = ResolveCode(td + (bits & distanceMask), bits, count);
         if (t == nullptr) {
             result = HuffmanResult::BadData;

@@ -43,17 +43,12 @@ public:
     // Copies length bytes from distance (1 to 32768) back of position w; returns the new
     // position. For decoding loops that hold the position themselves.
     uint32_t CopyAt(uint32_t w, uint32_t distance, uint32_t length) {
-        uint32_t d = w - distance;
-        for (;;) {
-            d &= WindowSize - 1;
-            uint32_t piece = std::min(WindowSize - std::max(d, w), length);
-            CopyWithin(w, d, piece);
-            w += piece;
-            d += piece;
-            length -= piece;
-            if (w == WindowSize) w = Wrap();
-            if (length == 0) return w;
+        uint32_t d = (w - distance) & (WindowSize - 1);
+        if (w + length < WindowSize && d + length <= WindowSize) {  // the common case: one piece
+            CopyWithin(w, d, length);
+            return w + length;
         }
+        return CopyInPieces(w, d, length);
     }
 
     // The history is full: hand it to the output; returns the new position, 0.
@@ -69,6 +64,20 @@ public:
 
 private:
     static constexpr uint32_t WindowSize = static_cast<uint32_t>(decode::WindowSize);
+
+    // A copy that ends the history or whose source crosses its end: the pieces up to each.
+    uint32_t CopyInPieces(uint32_t w, uint32_t d, uint32_t length) {
+        for (;;) {
+            d &= WindowSize - 1;
+            uint32_t piece = std::min(WindowSize - std::max(d, w), length);
+            CopyWithin(w, d, piece);
+            w += piece;
+            d += piece;
+            length -= piece;
+            if (w == WindowSize) w = Wrap();
+            if (length == 0) return w;
+        }
+    }
 
     // A forward copy inside the history, neither range crossing its end.
     void CopyWithin(uint32_t w, uint32_t d, uint32_t length) {
