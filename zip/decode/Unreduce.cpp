@@ -9,6 +9,7 @@
 // index past the end of its set (only damaged data sends one), and data that has run out
 // long before the stated size was reached.
 #include "zip/decode/DecodeState.h"
+#include "zip/decode/FastBitReader.h"
 #include "zip/decode/SlidingHistory.h"
 
 #include <array>
@@ -61,10 +62,10 @@ public:
     // Sets for the byte values from 255 down to 0: a 6-bit size, then the bytes.
     void ReadFollowerSets() {
         for (int value = 255; value >= 0; --value) {
-            uint32_t size = state_.TakeBits(SetSizeBits);
+            uint32_t size = TakeBitsFast(state_, SetSizeBits);
             setSizes_[value] = static_cast<uint8_t>(size);
             uint8_t* set = followers_ + value * FollowerSetCapacity;
-            for (uint32_t i = 0; i < size; ++i) set[i] = static_cast<uint8_t>(state_.TakeBits(8));
+            for (uint32_t i = 0; i < size; ++i) set[i] = static_cast<uint8_t>(TakeBitsFast(state_, 8));
         }
     }
 
@@ -84,11 +85,11 @@ public:
 private:
     bool NextByte(uint8_t& c) {
         uint32_t size = setSizes_[previous_];
-        if (size == 0 || state_.TakeBits(1) != 0) {
-            c = static_cast<uint8_t>(state_.TakeBits(8));
+        if (size == 0 || TakeBitsFast(state_, 1) != 0) {
+            c = static_cast<uint8_t>(TakeBitsFast(state_, 8));
             return true;
         }
-        uint32_t index = state_.TakeBits(IndexWidths[size]);
+        uint32_t index = TakeBitsFast(state_, IndexWidths[size]);
         if (index >= size) return false;
         c = followers_[previous_ * FollowerSetCapacity + index];
         return true;

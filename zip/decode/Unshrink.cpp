@@ -9,7 +9,10 @@
 // end the entry at once, without writing what is still pending, so the CRC comparison
 // reports it.
 #include "zip/decode/DecodeState.h"
+#include "zip/decode/FastBitReader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -27,7 +30,6 @@ constexpr uint32_t TableLimit = 8192;      // codes from here on are never enter
 constexpr uint32_t CodeCount = TableLimit + 1;
 constexpr uint32_t StackSize = 8192;
 constexpr uint16_t FreeCode = 0xFFFF;      // the prefix of a code that is not in use
-constexpr uint16_t PruneMark = 0x8000;     // borrowed bit of the prefix during clearing
 
 // The layout of Window while a shrunk entry is decoded.
 struct ShrinkTables {
@@ -41,10 +43,11 @@ class Unshrinker {
 public:
     explicit Unshrinker(DecodeState& state)
         : state_(state), tables_(*new (state.Window.get()) ShrinkTables) {
-        for (uint32_t code = 0; code < CodeCount; ++code) {
-            tables_.Prefix[code] = code < ControlCode ? 0 : FreeCode;
-            tables_.Suffix[code] = static_cast<uint8_t>(code < ControlCode ? code : 0);
-        }
+        // Codes 0 to 255 are the single bytes; all others are free.
+        std::fill(tables_.Prefix, tables_.Prefix + ControlCode, uint16_t{0});
+        std::fill(tables_.Prefix + ControlCode, tables_.Prefix + CodeCount, FreeCode);
+        for (uint32_t code = 0; code < ControlCode; ++code) tables_.Suffix[code] = static_cast<uint8_t>(code);
+        std::fill(tables_.Suffix + ControlCode, tables_.Suffix + CodeCount, uint8_t{0});
     }
 
     // Decodes until the input runs out; false when the data proved damaged.
@@ -57,7 +60,7 @@ public:
         for (;;) {
             if (!ReadCode(code)) return true;
             while (code == ControlCode) {
-                if (!RunControl(state_.TakeBits(codeSize_))) return false;
+                if (!RunControl(TakeBitsFast(state_, codeSize_))) return false;
                 if (!ReadCode(code)) return true;
             }
             uint32_t length = SpellString(code);
@@ -70,7 +73,7 @@ public:
 
 private:
     bool ReadCode(uint32_t& code) {
-        code = state_.TakeBits(codeSize_);
+        code = TakeBitsFast(state_, codeSize_);
         return !state_.InputEnded;
     }
 
@@ -134,16 +137,17 @@ private:
     }
 
     // Frees the codes from 257 up to the next free code that are no other code's prefix.
+    // Only the codes of that range count as children: a code above it, left from an
+    // earlier clearing, keeps no prefix alive.
     void PruneStringTable() {
         uint16_t* prefix = tables_.Prefix;
-        for (uint32_t code = FirstFreeCode; code < nextFree_; ++code) prefix[code] |= PruneMark;
+        std::array<bool, TableLimit> isPrefix{};
         for (uint32_t code = FirstFreeCode; code < nextFree_; ++code) {
-            uint32_t parent = prefix[code] & ~PruneMark;
-            // Only codes of the marked range carry the mark; a parent above it is left alone.
-            if (parent >= FirstFreeCode && parent < nextFree_) prefix[parent] &= ~PruneMark;
+            uint32_t parent = prefix[code];
+            if (parent >= FirstFreeCode && parent < nextFree_) isPrefix[parent] = true;
         }
         for (uint32_t code = FirstFreeCode; code < nextFree_; ++code) {
-            if (prefix[code] & PruneMark) prefix[code] = FreeCode;
+            if (!isPrefix[code]) prefix[code] = FreeCode;
         }
         nextFree_ = FirstFreeCode;
         while (nextFree_ < TableLimit && prefix[nextFree_] != FreeCode) ++nextFree_;
