@@ -96,6 +96,7 @@ check "junk paths" diff <(cd "$work/out-docs" && find . -type f | sort) <(printf
 check "no match" exit_code 1 -d "$(native "$work/out-none")" "$plain" 'nothing*'
 
 # --- the archives of other tools ---------------------------------------------------------------
+contents() { (cd "$1" && find . -type f -exec cksum {} + | awk '{ print $1, $2 }' | sort); }
 for archive in "$testdata"/modern/* "$testdata"/legacy/sd-deflate.zip; do
   name=$(basename "$archive")
   mvunzip -t -q "$(native "$archive")" >/dev/null 2>&1 </dev/null
@@ -106,7 +107,9 @@ for archive in "$testdata"/modern/* "$testdata"/legacy/sd-deflate.zip; do
     dest=$work/x-$name
     if mvunzip -q -o -d "$(native "$dest")" "$(native "$archive")" >/dev/null 2>&1 </dev/null; then
       mkdir -p "$work/u-$name" && unzip -qq -o -d "$work/u-$name" "$archive" >/dev/null 2>&1
-      check "$name: extraction equals unzip's" diff -r "$work/u-$name" "$dest"
+      # Names outside ASCII differ by design (we read them in the OEM code page unless
+      # flagged UTF-8), so the contents are compared, not the names.
+      check "$name: extraction equals unzip's" diff <(contents "$work/u-$name") <(contents "$dest")
     else
       check "$name: extraction" false
     fi
