@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frontend/TextViewer.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 
@@ -29,6 +30,9 @@ public:
     forms::TButton Button5{this};
     forms::TTimer Timer1;
 
+    // The secondary windows, created by start-up and owned by the application.
+    TInstF2* InstF2 = nullptr;
+
     // The title colour: blue 192, green 0, red 0.
     static constexpr forms::TColor TitleColor = 0x00C00000;
 
@@ -44,6 +48,7 @@ private:
     void AbortForMissingPart(const std::string& partFileName);
     void ApplyButtonCaptions();
     void ArrangeTextFileButtons();
+    void CreateSecondaryWindows();
 
     // Handlers of the form design.
     void FormShow(forms::TComponent& sender);

@@ -46,8 +46,11 @@ void TInstF1::FormCreate(TComponent&) {
     ApplyButtonCaptions();
     profile.InstallCaption = FormatText(profile.InstallCaptionFormat, {profile.ProductName});
     ArrangeTextFileButtons();
+    CreateSecondaryWindows();
     if (!profile.InstallDirOverride.empty()) Edit1.SetText(profile.InstallDirOverride);
 }
+
+void TInstF1::CreateSecondaryWindows() { InstF2 = &Application().CreateForm<TInstF2>(); }
 
 void TInstF1::ApplyTitleColor() {
     Label1.SetFontColor(TitleColor);

@@ -72,25 +72,36 @@ platform::driver::TProgram& SetupFolder::Start() {
 }
 
 Window SetupFolder::VisibleMainWindow() {
-    const auto deadline = std::chrono::steady_clock::now() + WindowTimeout;
-    while (std::chrono::steady_clock::now() < deadline && program_->Running()) {
-        const auto windows = program_->VisibleWindows(MainWindowClass);
-        if (!windows.empty()) return windows.front();
-        std::this_thread::sleep_for(PollInterval);
-    }
-    ADD_FAILURE() << "the main window did not appear";
-    return nullptr;
+    const auto window = WaitForVisibleWindow(MainWindowClass);
+    if (!window) ADD_FAILURE() << "the main window did not appear";
+    return window.value_or(nullptr);
 }
 
 Window SetupFolder::WaitForMessageBox() {
+    const auto box = WaitForVisibleWindow(MessageBoxClass);
+    if (!box) ADD_FAILURE() << "no message box appeared";
+    return box.value_or(nullptr);
+}
+
+std::optional<Window> SetupFolder::WaitForVisibleWindow(const std::string& className) {
     const auto deadline = std::chrono::steady_clock::now() + WindowTimeout;
     while (std::chrono::steady_clock::now() < deadline && program_->Running()) {
-        const auto boxes = program_->VisibleWindows(MessageBoxClass);
-        if (!boxes.empty()) return boxes.front();
+        const auto windows = program_->VisibleWindows(className);
+        if (!windows.empty()) return windows.front();
         std::this_thread::sleep_for(PollInterval);
     }
-    ADD_FAILURE() << "no message box appeared";
-    return nullptr;
+    return std::nullopt;
+}
+
+void SetupFolder::WaitUntilHidden(Window window) {
+    const auto deadline = std::chrono::steady_clock::now() + WindowTimeout;
+    while (platform::driver::Exists(window) && platform::driver::IsVisible(window)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "the window stayed visible";
+            return;
+        }
+        std::this_thread::sleep_for(PollInterval);
+    }
 }
 
 void SetupFolder::WaitUntilGone(Window window) {

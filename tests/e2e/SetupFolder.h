@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/FormDriver.h"
@@ -39,6 +40,10 @@ public:
     Window VisibleMainWindow();
     // The first visible message box of the program; fails the test when none appears.
     Window WaitForMessageBox();
+    // The first visible top-level window of the class, once one appears.
+    std::optional<Window> WaitForVisibleWindow(const std::string& className);
+    // Waits until a window of the program is hidden or gone.
+    void WaitUntilHidden(Window window);
     // Waits until a window of the program (a message box that was answered) is gone.
     void WaitUntilGone(Window window);
     // Whether the program has ended with exit code 0 within the window timeout.
