@@ -61,20 +61,22 @@ public:
 
     // Sets for the byte values from 255 down to 0: a 6-bit size, then the bytes.
     void ReadFollowerSets() {
+        FastBitReader bits(state_);
         for (int value = 255; value >= 0; --value) {
-            uint32_t size = TakeBitsFast(state_, SetSizeBits);
+            uint32_t size = bits.Take(SetSizeBits);
             setSizes_[value] = static_cast<uint8_t>(size);
             uint8_t* set = followers_ + value * FollowerSetCapacity;
-            for (uint32_t i = 0; i < size; ++i) set[i] = static_cast<uint8_t>(TakeBitsFast(state_, 8));
+            for (uint32_t i = 0; i < size; ++i) set[i] = static_cast<uint8_t>(bits.Take(8));
         }
     }
 
     // Produces the entry's bytes; false when the data proved damaged.
     bool Expand() {
+        FastBitReader bits(state_);
         while (left_ > 0) {
-            if (state_.OverranInput()) return false;
+            if (bits.OverranInput()) return false;
             uint8_t c;
-            if (!NextByte(c)) return false;
+            if (!NextByte(bits, c)) return false;
             RunByte(c);
             previous_ = c;
         }
@@ -83,13 +85,13 @@ public:
     }
 
 private:
-    bool NextByte(uint8_t& c) {
+    bool NextByte(FastBitReader& bits, uint8_t& c) {
         uint32_t size = setSizes_[previous_];
-        if (size == 0 || TakeBitsFast(state_, 1) != 0) {
-            c = static_cast<uint8_t>(TakeBitsFast(state_, 8));
+        if (size == 0 || bits.Take(1) != 0) {
+            c = static_cast<uint8_t>(bits.Take(8));
             return true;
         }
-        uint32_t index = TakeBitsFast(state_, IndexWidths[size]);
+        uint32_t index = bits.Take(IndexWidths[size]);
         if (index >= size) return false;
         c = followers_[previous_ * FollowerSetCapacity + index];
         return true;

@@ -52,16 +52,17 @@ public:
 
     // Decodes until the input runs out; false when the data proved damaged.
     bool Run() {
+        FastBitReader bits(state_);
         uint32_t code;
-        if (!ReadCode(code)) return true;
+        if (!ReadCode(bits, code)) return true;
         previous_ = code;
         lastByte_ = static_cast<uint8_t>(code);
         state_.PutOutputByte(lastByte_);
         for (;;) {
-            if (!ReadCode(code)) return true;
+            if (!ReadCode(bits, code)) return true;
             while (code == ControlCode) {
-                if (!RunControl(TakeBitsFast(state_, codeSize_))) return false;
-                if (!ReadCode(code)) return true;
+                if (!RunControl(bits.Take(codeSize_))) return false;
+                if (!ReadCode(bits, code)) return true;
             }
             uint32_t length = SpellString(code);
             if (length == 0) return false;
@@ -72,9 +73,9 @@ public:
     }
 
 private:
-    bool ReadCode(uint32_t& code) {
-        code = TakeBitsFast(state_, codeSize_);
-        return !state_.InputEnded;
+    bool ReadCode(FastBitReader& bits, uint32_t& code) {
+        code = bits.Take(codeSize_);
+        return !bits.InputEnded();
     }
 
     bool RunControl(uint32_t control) {
