@@ -182,6 +182,7 @@ private:
     std::unique_ptr<TLFNFileStream> archiveStream_;
     uint32_t archiveDate_ = 0;  // file time of the part whose directory was read
     int currentDisk_ = 0;
+    std::string lastPartName_;  // the part of a multi-part set whose end record was read
     bool rebuiltDirectory_ = false;
 
     // The run and the entry being extracted.

@@ -90,6 +90,7 @@ void TVCLUnZip::ReadZip() {
     if (endCentral_.LocateEndOfCentral(*archiveStream_)) {
         currentDisk_ = endCentral_.ThisDisk;
         SetMultiMode(endCentral_.ThisDisk > 0 ? MultiModeOfArchive() : mmNone);
+        lastPartName_ = endCentral_.ThisDisk > 0 ? zipName_ : std::string();
         if (endCentral_.TotalEntries > 0 && !CentralDirectoryIsWhereSaid()) RebuildOrFail();
     } else {
         TIncompleteZipMode mode = IncompleteZipMode;
@@ -260,7 +261,12 @@ void TVCLUnZip::DefaultNextDisk(int NextDisk, std::string& FName) {
         platform::SetBusyCursor(true);
         return;
     }
-    FName = ChangeExtension(FName, PartExtension(NextDisk));
+    // The last part of a file set is the one that was opened (zip names it .zip, not with
+    // its number); the others are NAME.001, NAME.002 and so on.
+    if (NextDisk == endCentral_.ThisDisk + 1 && !lastPartName_.empty())
+        FName = lastPartName_;
+    else
+        FName = ChangeExtension(FName, PartExtension(NextDisk));
     // Nobody can supply a missing part of a file set: asking again would name the same
     // file for ever, so give up as if the user had cancelled.
     if (!platform::FileExists(FName)) FName.clear();
@@ -304,6 +310,7 @@ void TVCLUnZip::ClearZip() {
     rebuiltDirectory_ = false;
     archiveDate_ = 0;
     SetMultiMode(mmNone);
+    lastPartName_.clear();
     zipName_.clear();
 }
 

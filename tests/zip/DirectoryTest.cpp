@@ -273,14 +273,11 @@ protected:
         unzip.OnGetNextDisk = [this](TVCLUnZip& sender, int nextDisk, std::string& fileName) {
             asked.push_back(nextDisk);
             sender.DefaultNextDisk(nextDisk, fileName);
-            // zip names the last part .zip rather than with its number
-            if (fileName.empty() && nextDisk == lastPart) fileName = Fixture("split.zip");
         };
     }
     TempFolder dest;
     TVCLUnZip unzip;
     std::vector<int> asked;
-    int lastPart = 4;
 };
 
 TEST_F(FileSet, EntryOnPartOneAsksForDiskOne) {
@@ -307,12 +304,16 @@ TEST_F(FileSet, EveryEntryAcrossThePartsInArchiveOrder) {
 }
 
 TEST_F(FileSet, MissingPartEndsTheRunAsCancelled) {
+    TempFolder set;
+    for (const char* part : {"split.001", "split.003", "split.zip"})
+        WriteFileBytes(set / part, ReadFileBytes(Fixture(part)));
+    unzip.SetZipName(set / "split.zip");
     unzip.OnGetNextDisk = nullptr;
     unzip.Loaded();  // puts the component's own handler back
     unzip.DoAll = true;
     try {
         unzip.UnZip();
-        FAIL() << "the part after split.003 is split.zip, which the default handler cannot name";
+        FAIL() << "split.002 is missing";
     } catch (const EUserCanceled& e) {
         EXPECT_EQ(e.Message(), "User canceled loading new disk.");
     }
