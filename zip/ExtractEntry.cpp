@@ -151,6 +151,18 @@ void TVCLUnZip::DecodeEntryData() {
         case MethodStored:
             decode::DecodeStored(*decode_);
             break;
+        case MethodShrunk:
+            decode::DecodeShrunk(*decode_);
+            break;
+        case MethodReducedFirst:
+        case MethodReducedFirst + 1:
+        case MethodReducedFirst + 2:
+        case MethodReducedLast:
+            decode::DecodeReduced(*decode_, currentEntry_.CompressionMethod - MethodReducedFirst + 1);
+            break;
+        case MethodImploded:
+            decode::DecodeImploded(*decode_, currentEntry_.BitFlag);
+            break;
         case MethodDeflated:
             decode::DecodeDeflated(*decode_);
             break;

@@ -63,6 +63,10 @@ constexpr uint16_t FlagUtf8Names = 0x0800;
 
 // Compression methods that have a decoder.
 constexpr uint16_t MethodStored = 0;
+constexpr uint16_t MethodShrunk = 1;
+constexpr uint16_t MethodReducedFirst = 2;  // methods 2 to 5: Reduce with factors 1 to 4
+constexpr uint16_t MethodReducedLast = 5;
+constexpr uint16_t MethodImploded = 6;
 constexpr uint16_t MethodDeflated = 8;
 
 inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
