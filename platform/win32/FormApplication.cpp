@@ -63,10 +63,7 @@ void TApplication::AddForm(std::unique_ptr<TForm> form) {
 }
 
 TForm* TApplication::FormOfWindow(WindowHandle handle) const {
-    for (const auto& form : forms_) {
-        if (form->Handle() == handle) return form.get();
-    }
-    return nullptr;
+    return dynamic_cast<TForm*>(TControl::FromHandle(handle));
 }
 
 bool TApplication::Dispatch(void* message) {
