@@ -22,6 +22,7 @@ namespace decode {
 namespace {
 
 using namespace deflate;
+using namespace inflate;
 
 constexpr int LiteralLookupBits = 9;        // first-level width of dynamic literal/length tables
 constexpr int DistanceLookupBits = 6;       // and of dynamic distance tables

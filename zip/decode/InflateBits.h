@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace decode {
+namespace decode::inflate {
 
 inline uint64_t LowBits(unsigned n) { return (uint64_t{1} << n) - 1; }
 
@@ -100,4 +100,4 @@ private:
     unsigned count_ = 0;
 };
 
-}  // namespace decode
+}  // namespace decode::inflate

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace decode {
+namespace decode::inflate {
 
 class InflateHistory {
 public:
@@ -143,4 +143,4 @@ private:
     uint32_t w_ = 0;
 };
 
-}  // namespace decode
+}  // namespace decode::inflate
