@@ -46,7 +46,3 @@ void TInstF1::Button1Click(TComponent&) {
 void TInstF1::Button5Click(TComponent&) { Close(); }
 
 void TInstF1::Button2Click(TComponent& sender) { InstF2->ShowTextFile(sender.Tag); }
-
-void TInstF1::Button4Click(TComponent&) {
-    // The Install command comes with the destination checks and the installation run.
-}

@@ -9,6 +9,12 @@
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 
+// The checks of the Install command (InstallCommand.cpp).
+// True when an empty probe file can be created in the folder (it is deleted again).
+bool IsFolderWritable(const std::string& folder);
+// True when the old shared component is absent or recent, or the user accepts replacing it.
+bool ConfirmOldComponents();
+
 class TInstF1 : public forms::TForm {
 public:
     TInstF1();

@@ -6,6 +6,7 @@
 
 #include "profile/DateFormat.h"
 #include "profile/DriveSearch.h"
+#include "profile/InstallRules.h"
 #include "profile/PayloadNames.h"
 #include "profile/Placeholders.h"
 #include "profile/Profile.h"
@@ -100,6 +101,14 @@ TEST(DriveSearch, NeverProbesFloppyDrivesAndKeepsAKnownValue) {
     EXPECT_EQ(FindProgramFilesOnDrives("X:\\Apps", drives.Test()), "X:\\Apps");
     EXPECT_EQ(FindFirstDrive("X:\\Apps", drives.Test()), "X:\\Apps");
     EXPECT_TRUE(drives.asked.empty());
+}
+
+TEST(InstallRules, DestinationLosesOneClosingBackslash) {
+    EXPECT_EQ(WithoutClosingBackslash("C:\\Tools\\"), "C:\\Tools");
+    EXPECT_EQ(WithoutClosingBackslash("C:\\"), "C:");
+    EXPECT_EQ(WithoutClosingBackslash("C:\\Tools\\\\"), "C:\\Tools\\");
+    EXPECT_EQ(WithoutClosingBackslash("C:\\Tools"), "C:\\Tools");
+    EXPECT_EQ(WithoutClosingBackslash(""), "");
 }
 
 TEST(DateFormat, BuildDatePattern) {

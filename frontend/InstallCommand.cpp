@@ -1,0 +1,80 @@
+// The Install command (Install button, Enter, the AutoRun timer): the destination checks in
+// their fixed order. A failed check shows one message and ends the command; the main window
+// stays, so the user can change the destination and press Install again.
+#include <exception>
+
+#include "frontend/MainWindow.h"
+#include "platform/FileStream.h"
+#include "platform/FormDialogs.h"
+#include "platform/Files.h"
+#include "platform/Shell.h"
+#include "profile/InstallRules.h"
+#include "profile/MessageFormat.h"
+#include "profile/Placeholders.h"
+#include "profile/Profile.h"
+
+using namespace forms;
+
+namespace {
+
+void ShowError(const std::string& text) { MessageDlg(text, TMsgDlgType::Error, platform::MessageButtons::Ok); }
+
+bool PreviousVersionBlocks(const TProductProfile& profile) {
+    if (profile.PreviousVersionDir.empty() || !platform::DirectoryExists(profile.PreviousVersionDir)) return false;
+    MessageDlg(profile.PreviousVersionMessage, TMsgDlgType::Warning, platform::MessageButtons::Ok);
+    return true;
+}
+
+bool RequiredFileMissing(const TProductProfile& profile) {
+    for (const std::string& file : profile.RequiredFiles.Active()) {
+        if (!platform::FileExists(profile.InstallDir + "\\" + file)) {
+            ShowError(ExpandInstallDir(profile.RequiredFilesMessage));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DestinationMissing(const TProductProfile& profile) {
+    if (!platform::DirectoryExists(profile.InstallDir)) platform::ForceDirectories(profile.InstallDir);
+    if (platform::DirectoryExists(profile.InstallDir)) return false;
+    ShowError(FormatText(profile.CreateDirFailedMessage, {profile.InstallDir, profile.ProductKind}));
+    return true;
+}
+
+}  // namespace
+
+bool IsFolderWritable(const std::string& folder) {
+    const std::string probe = folder + "\\" + ProbeFileName;
+    try {
+        TFileStream created(probe, fmCreate);
+    } catch (const std::exception&) {
+        return false;
+    }
+    platform::DeleteFile(probe);
+    return true;
+}
+
+bool ConfirmOldComponents() {
+    const TProductProfile& profile = Profile();
+    const std::string component = profile.SystemDir + "\\" + OldComponentFileName;
+    if (!platform::FileExists(component)) return true;
+    const auto written = platform::FileLastWriteTime(component);
+    if (!written || written->Year > LastOldComponentYear) return true;
+    return MessageDlg(profile.OldComponentsWarning, TMsgDlgType::Warning, platform::MessageButtons::YesNo) == mrYes;
+}
+
+void TInstF1::Button4Click(TComponent&) {
+    TProductProfile& profile = Profile();
+    if (PreviousVersionBlocks(profile)) return;
+    profile.InstallDir = WithoutClosingBackslash(Edit1.Text());
+    if (RequiredFileMissing(profile)) return;
+    if (DestinationMissing(profile)) return;
+    if (!IsFolderWritable(profile.InstallDir)) {
+        ShowError(FormatText(profile.ReadOnlyDirMessage, {profile.InstallDir, profile.ProductKind}));
+        return;
+    }
+    if (!ConfirmOldComponents()) return;
+    // The environment dialog, the exclusion list and the progress window that runs the
+    // installation follow here.
+}

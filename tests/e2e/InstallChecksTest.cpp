@@ -1,0 +1,147 @@
+// The Install command's destination checks, started by the Install button, by Enter and by
+// the AutoRun switch of the override file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "SetupFolder.h"
+#include "platform/Files.h"
+#include "platform/Shell.h"
+
+namespace {
+
+using namespace e2e;
+namespace driver = platform::driver;
+
+constexpr std::uint16_t TabKey = 0x09;
+constexpr std::uint16_t EnterKey = 0x0D;
+
+std::string Utf8Of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string CreateFailedText(const std::string& folder) {
+    return "Could not create the \"" + folder + "\" directory. Choose other directory for Morvane.";
+}
+
+class InstallChecksTest : public ::testing::Test {
+protected:
+    InstallChecksTest() {
+        folder.WritePayloadPart("setup.dat", 2007, 3, 5);
+        folder.WriteFile("blocker", "a file where a folder would have to be");
+        unreachable = Utf8Of(folder.Path() / "blocker" / "x");
+    }
+    Window Edit(Window window) { return driver::Children(window, "Edit").front(); }
+    void PressInstall(Window window) { driver::ClickButton(*driver::ChildWithText(window, "Button", "Install")); }
+    // Exit, then Yes to the question: the program ends.
+    void ExitProgram(Window window) {
+        driver::ClickButton(*driver::ChildWithText(window, "Button", "Exit"));
+        const Window question = folder.WaitForMessageBox();
+        ASSERT_TRUE(question);
+        EXPECT_EQ(driver::Text(question), "Confirm");
+        driver::AnswerMessageBox(question, driver::IdYes);
+        EXPECT_TRUE(folder.EndsNormally());
+    }
+    SetupFolder folder;
+    std::string unreachable;
+};
+
+TEST_F(InstallChecksTest, AutoRunStartsInstallByItself) {
+    folder.WriteFile("setup.ini", "[Main]\r\nAutoRun=1\r\nInstallDir=" + unreachable + "\r\n");
+    folder.Start();
+    const Window box = folder.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(driver::Text(box), "Error");
+    EXPECT_EQ(driver::MessageBoxText(box), CreateFailedText(unreachable));
+    driver::AnswerMessageBox(box, driver::IdOk);
+    folder.WaitUntilGone(box);
+    const Window window = folder.VisibleMainWindow();
+    ASSERT_TRUE(window);
+    PressInstall(window);
+    const Window again = folder.WaitForMessageBox();
+    ASSERT_TRUE(again) << "Install can be pressed again";
+    EXPECT_EQ(driver::MessageBoxText(again), CreateFailedText(unreachable));
+    driver::AnswerMessageBox(again, driver::IdOk);
+    folder.WaitUntilGone(again);
+    ExitProgram(window);
+}
+
+TEST_F(InstallChecksTest, EnterInTheDestinationInstallsWithoutTheClosingBackslash) {
+    folder.Start();
+    const Window window = folder.VisibleMainWindow();
+    ASSERT_TRUE(window);
+    driver::SetEditText(Edit(window), unreachable + "\\");
+    driver::PressKey(window, TabKey);  // from Install to Exit
+    driver::PressKey(window, TabKey);  // and round to the destination
+    driver::PressKey(window, EnterKey);
+    const Window box = folder.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(driver::MessageBoxText(box), CreateFailedText(unreachable));
+    driver::AnswerMessageBox(box, driver::IdOk);
+    folder.WaitUntilGone(box);
+    ExitProgram(window);
+}
+
+TEST_F(InstallChecksTest, AnEmptyDestinationCannotBeCreated) {
+    folder.Start();
+    const Window window = folder.VisibleMainWindow();
+    ASSERT_TRUE(window);
+    driver::SetEditText(Edit(window), "");
+    PressInstall(window);
+    const Window box = folder.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(driver::MessageBoxText(box), CreateFailedText(""));
+    driver::AnswerMessageBox(box, driver::IdOk);
+    folder.WaitUntilGone(box);
+    ExitProgram(window);
+}
+
+TEST_F(InstallChecksTest, ANewDestinationIsCreatedAndLeftWithoutTheProbeFile) {
+    const std::filesystem::path destination = folder.Path() / "new" / "Morvane";
+    folder.Start();
+    const Window window = folder.VisibleMainWindow();
+    ASSERT_TRUE(window);
+    driver::SetEditText(Edit(window), Utf8Of(destination));
+    PressInstall(window);
+    ExitProgram(window);
+    EXPECT_TRUE(std::filesystem::is_directory(destination));
+    EXPECT_TRUE(std::filesystem::is_empty(destination));
+}
+
+// An old shared component in the system folder, removed again afterwards.
+class OldComponentTest : public InstallChecksTest {
+protected:
+    OldComponentTest() : component(platform::SystemDirectory() + "\\zi4.dll") {}
+    ~OldComponentTest() override { platform::DeleteFile(component); }
+    void WriteComponent(int year, int month, int day) {
+        std::FILE* file = std::fopen(component.c_str(), "wb");
+        ASSERT_TRUE(file);
+        std::fclose(file);
+        const std::uint32_t date = (static_cast<std::uint32_t>(year - 1980) << 9) |
+                                   (static_cast<std::uint32_t>(month) << 5) | static_cast<std::uint32_t>(day);
+        ASSERT_TRUE(platform::FileSetDate(component, (date << 16) | (12u << 11)));
+    }
+    std::string component;
+};
+
+TEST_F(OldComponentTest, ComponentOf2005AsksAndOneOf2006DoesNot) {
+    WriteComponent(2005, 12, 31);
+    folder.Start();
+    const Window window = folder.VisibleMainWindow();
+    ASSERT_TRUE(window);
+    driver::SetEditText(Edit(window), Utf8Of(folder.Path() / "target"));
+    PressInstall(window);
+    const Window warning = folder.WaitForMessageBox();
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(driver::Text(warning), "Warning");
+    EXPECT_EQ(driver::MessageBoxText(warning).rfind("The old versions of some Quillon components were found", 0), 0u);
+    driver::AnswerMessageBox(warning, driver::IdNo);
+    folder.WaitUntilGone(warning);
+
+    WriteComponent(2006, 1, 1);
+    PressInstall(window);
+    ExitProgram(window);
+}
+
+}  // namespace
