@@ -197,6 +197,33 @@ TEST(InflateDynamic, CodeSetsWithoutCodesEndTheEntry) {
     }
 }
 
+// Distance codes of up to 15 bits under a 6-bit first table: the long ones go through two
+// further table levels.
+TEST(InflateDynamic, LongCodesThroughSeveralTableLevels) {
+    std::vector<uint8_t> literals(259, 9);
+    literals[256] = 2;
+    literals[257] = 3;
+    literals[258] = 3;  // with 256 literals of 9 bits: a complete set
+    std::vector<uint8_t> distances;
+    for (int length = 1; length <= 15; ++length) distances.push_back(static_cast<uint8_t>(length));
+    distances.push_back(15);
+    BitWriter s;
+    BlockWriter b = DynamicBlock(s, true, literals, distances);
+    Reference r;
+    std::vector<uint8_t> start = TestBytes(300, 5, false);
+    b.Literals(start);
+    r.Literals(start);
+    const int bases[16] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193};
+    for (int symbol = 15; symbol >= 0; --symbol) {
+        b.Match(3, bases[symbol]);
+        r.Match(3, bases[symbol]);
+        b.Match(4, bases[symbol]);
+        r.Match(4, bases[symbol]);
+    }
+    b.End();
+    EXPECT_EQ(Inflate(s.Finish()).output, r.out);
+}
+
 TEST(InflateDynamic, RepeatCodeFirstRepeatsZero) {
     // Literal lengths: 16 (three times the previous, none yet: 0), then zeros up to 'A',
     // 'A' one bit, zeros up to 256, end of block one bit.

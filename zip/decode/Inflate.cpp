@@ -5,10 +5,11 @@
 // (fixed ones anew for each fixed block), decodes, and releases them. Damaged data ends the
 // entry silently; the caller's CRC comparison reports it.
 //
-// Speed: most symbols are decoded by FastLoop, which runs while at least eight compressed
+// Speed: most symbols are decoded by FastLoop, which runs while at least sixteen compressed
 // bytes sit in InBuffer. It keeps the bit buffer, its count and the history position in
-// locals, tops the bit buffer up to 56 or more bits with one eight-byte load per symbol, and
-// copies matches in eight-byte pieces where source and destination allow. It never reaches
+// locals, tops the bit buffer up to 56 or more bits with one eight-byte load per symbol (and
+// one more before a distance), decodes a second literal without a refill, and copies
+// matches in eight-byte pieces where source and destination allow. It never reaches
 // past InBuffer, so it causes no refill; near the end of a buffer the decoder continues
 // symbol by symbol through the byte-wise reader, which refills (and pumps messages, reads
 // the next part, or meets the end of the data) exactly when a byte-at-a-time reader would.
@@ -17,6 +18,9 @@
 #include "zip/decode/DeflateFormat.h"
 #include "zip/decode/InflateBits.h"
 #include "zip/decode/InflateHistory.h"
+
+#include <algorithm>
+#include <array>
 
 namespace decode {
 namespace {
@@ -34,7 +38,8 @@ constexpr int CodeLengthWorkSize = MaxLiteralCodes + MaxDistanceCodes;  // 316
 // Status of a block: as the table builder's, plus bad data.
 enum BlockStatus : int { BlockOk = 0, BlockBadData = 1, BlockBadFormat = 2, BlockOutOfMemory = 3 };
 
-enum class HuffmanResult { InputLow, EndOfBlock, BadData };
+// What a stretch of Huffman decoding ended with; MoreSymbols: the block goes on.
+enum class HuffmanResult { MoreSymbols, EndOfBlock, BadData };
 
 constexpr int FastInputBytes = 2 * InflateBitReader::FillBytes;
 
@@ -198,9 +203,9 @@ int Inflater::ReadCodeLengths(const DecodeEntry* table, int lookupBits, uint8_t*
 int Inflater::DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
     if (tl == nullptr) return BlockBadData;  // a literal/length code without any code
     for (;;) {
-        HuffmanResult result = HuffmanResult::InputLow;
+        HuffmanResult result = HuffmanResult::MoreSymbols;
         if (state_.InCount >= FastInputBytes) result = FastLoop(tl, td, bl, bd);
-        if (result == HuffmanResult::InputLow) {
+        if (result == HuffmanResult::MoreSymbols) {
             if (state_.OverranInput()) return BlockBadData;  // decoding filler bits
             result = DecodeSymbol(tl, td, bl, bd);
         }
@@ -230,7 +235,7 @@ HuffmanResult Inflater::DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* t
     if (t == nullptr) return HuffmanResult::BadData;
     if (t->Op == OpLiteral) {
         history_.Put(static_cast<uint8_t>(t->Value));
-        return HuffmanResult::InputLow;
+        return HuffmanResult::MoreSymbols;
     }
     if (t->Op == OpEndOfBlock) return HuffmanResult::EndOfBlock;
     uint32_t length = t->Value + reader_.Take(t->Op);
@@ -240,7 +245,7 @@ HuffmanResult Inflater::DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* t
     if (t == nullptr) return HuffmanResult::BadData;
     uint32_t distance = t->Value + reader_.Take(t->Op);
     history_.Copy(distance, length);
-    return HuffmanResult::InputLow;
+    return HuffmanResult::MoreSymbols;
 }
 
 // Tops the bit buffer up to 56 or more bits from in, which must have eight bytes left.
@@ -261,7 +266,7 @@ HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, i
     uint8_t* const window = state_.Window.get();
     const uint64_t literalMask = LowBits(bl);
     const uint64_t distanceMask = LowBits(bd);
-    HuffmanResult result = HuffmanResult::InputLow;
+    HuffmanResult result = HuffmanResult::MoreSymbols;
 
     while (inEnd - in >= FastInputBytes) {
         Refill(bits, count, in);
