@@ -79,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 259 ("abc") was freed: right after 258 is entered it is the next free code again.
         StreamCase{"partial clearing frees strings that prefix no other",
                    {{'a'}, {'b'}, {257}, {'c'}, {'d'}, {Control}, {PartialClear}, {'e'}, {259}},
-                   "ababcdeee"}),
+                   "ababcdeee"},
+        // Damaged: 257 hangs off the free code 300. The clearing must leave 300 free (it is
+        // outside the cleared range), or spelling 300 would follow a prefix off the table.
+        StreamCase{"clearing leaves a free prefix outside its range free",
+                   {{300}, {'a'}, {Control}, {PartialClear}, {300}}, ",aaa"}),
     [](const testing::TestParamInfo<StreamCase>& info) { return Identifier(info.param.what); });
 
 TEST(Unshrink, EmptyDataWritesNothing) {

@@ -25,6 +25,8 @@ constexpr int LengthSymbols = 64;
 constexpr int DistanceSymbols = 64;
 constexpr int LongLengthSymbol = 63;   // followed by 8 more length bits
 constexpr int LongLengthExtraBits = 8;
+constexpr int LargeDictionaryLowDistanceBits = 7;
+constexpr int SmallDictionaryLowDistanceBits = 6;
 
 constexpr int LiteralLookupBits = 9;
 constexpr int LengthLookupBits = 7;
@@ -32,16 +34,15 @@ constexpr int DistanceLookupBits = 7;
 constexpr int LargeEntryDistanceLookupBits = 8;
 constexpr int32_t LargeEntryCompressedSize = 200001;  // from here on the wider distance look-up
 
-constexpr int ReadListOk = 0;
-constexpr int ReadListBad = 4;
-constexpr int ExpandOk = 0;
-constexpr int ExpandInvalidCode = 1;
-
-using BaseTable = std::array<uint16_t, 64>;
+// Base values of the length and distance trees, by symbol.
+using BaseTable = std::array<uint16_t, LengthSymbols>;
+static_assert(LengthSymbols == DistanceSymbols, "one kind of base table serves both trees");
 
 constexpr BaseTable MakeBases(uint16_t first, uint16_t step) {
     BaseTable bases{};
-    for (int symbol = 0; symbol < 64; ++symbol) bases[symbol] = static_cast<uint16_t>(first + step * symbol);
+    for (int symbol = 0; symbol < LengthSymbols; ++symbol) {
+        bases[symbol] = static_cast<uint16_t>(first + step * symbol);
+    }
     return bases;
 }
 
@@ -50,12 +51,12 @@ constexpr BaseTable LengthBasesWithLiteralTree = MakeBases(3, 1);     // 3 to 66
 constexpr BaseTable SmallDictionaryDistanceBases = MakeBases(1, 64);  // 1 to 4033
 constexpr BaseTable LargeDictionaryDistanceBases = MakeBases(1, 128); // 1 to 8065
 
-constexpr std::array<uint8_t, 64> MakeExtraBits() {
-    std::array<uint8_t, 64> extras{};
+constexpr std::array<uint8_t, LengthSymbols> MakeExtraBits() {
+    std::array<uint8_t, LengthSymbols> extras{};
     extras[LongLengthSymbol] = LongLengthExtraBits;
     return extras;
 }
-constexpr std::array<uint8_t, 64> ExtraBits = MakeExtraBits();
+constexpr std::array<uint8_t, LengthSymbols> ExtraBits = MakeExtraBits();
 
 constexpr uint32_t LowBits(int n) { return (1u << n) - 1; }
 
@@ -67,19 +68,19 @@ uint8_t NextListByte(DecodeState& state) {
 }
 
 // A list byte holds one code length (low 4 bits + 1) and its repeat count (high 4 bits + 1);
-// the byte before them says how many such bytes follow. The list must give exactly
-// count lengths.
-int ReadCodeLengths(DecodeState& state, uint8_t* lengths, int count) {
+// the byte before them says how many such bytes follow. A list that does not give exactly
+// count lengths is bad.
+bool ReadCodeLengths(DecodeState& state, uint8_t* lengths, int count) {
     int listBytes = NextListByte(state) + 1;
     int stored = 0;
     for (int i = 0; i < listBytes; ++i) {
         uint8_t b = NextListByte(state);
         uint8_t length = static_cast<uint8_t>((b & 0x0F) + 1);
         int repeat = (b >> 4) + 1;
-        if (stored + repeat > count) return ReadListBad;
+        if (stored + repeat > count) return false;
         for (int r = 0; r < repeat; ++r) lengths[stored++] = length;
     }
-    return stored == count ? ReadListOk : ReadListBad;
+    return stored == count;
 }
 
 struct Tree {
@@ -90,28 +91,31 @@ struct Tree {
 // Reads one tree and builds its tables. An incomplete or over-subscribed tree is refused.
 bool ReadTree(DecodeState& state, int symbols, int simple, const uint16_t* bases, Tree& tree) {
     std::array<uint8_t, LiteralSymbols> lengths{};
-    if (ReadCodeLengths(state, lengths.data(), symbols) != ReadListOk) return false;
+    if (!ReadCodeLengths(state, lengths.data(), symbols)) return false;
     int status = BuildDecodeTable(lengths.data(), symbols, simple, bases,
                                   bases ? ExtraBits.data() : nullptr, tree.tables.first, tree.lookupBits);
     return status == BuildComplete;
 }
 
-// One expansion: the bit reader, the history and the trees of the entry.
+// One expansion: the bit reader, the history and the count of bytes still to produce.
 class Exploder {
 public:
     Exploder(DecodeState& state, bool largeDictionary)
-        : state_(state), history_(state, WindowSize),
-          lowDistanceBits_(largeDictionary ? 7 : 6), left_(state.ExpectedSize) {}
+        : state_(state),
+          history_(state, WindowSize),
+          lowDistanceBits_(largeDictionary ? LargeDictionaryLowDistanceBits : SmallDictionaryLowDistanceBits),
+          left_(state.ExpectedSize) {}
 
-    // Produces the entry's bytes; literals is null when they come as plain bytes.
-    int Expand(const Tree* literals, const Tree& lengths, const Tree& distances) {
+    // Produces the entry's bytes; literals is null when they come as plain bytes. False on
+    // an invalid code, and when the data ran out long ago.
+    bool Expand(const Tree* literals, const Tree& lengths, const Tree& distances) {
         while (left_ > 0) {
-            if (state_.OverranInput()) return ExpandInvalidCode;
+            if (state_.OverranInput()) return false;
             bool ok = TakeBits(1) != 0 ? PutLiteral(literals) : CopyMatch(lengths, distances);
-            if (!ok) return ExpandInvalidCode;
+            if (!ok) return false;
         }
         history_.Finish();
-        return ExpandOk;
+        return true;
     }
 
 private:
