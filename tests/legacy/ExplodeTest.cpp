@@ -1,6 +1,5 @@
-// Explode on hand-made streams. The trees give every symbol of a tree the same code length
-// (8 bits for literals, 6 for lengths and distances), so that a symbol's canonical code is
-// its number; Implode sends the codes inverted. Covered: both dictionary sizes with and
+// Explode on hand-made streams, with trees built here (mostly flat: 8-bit literal codes,
+// 6-bit length and distance codes). Covered: codes long enough for sub-tables, both dictionary sizes with and
 // without the literal tree, the longest match, matches from before the start of the
 // output, and bad trees and data that must end the entry.
 #include "BitWriter.h"
@@ -11,6 +10,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,22 +19,56 @@ constexpr int LiteralCodeBits = 8;
 constexpr int TreeCodeBits = 6;
 constexpr uint32_t LongLengthSymbol = 63;
 
-// A code-length list: count lengths of one value, 16 to a byte, behind the byte count.
-std::vector<uint8_t> FlatList(int count, int length) {
-    std::vector<uint8_t> list{static_cast<uint8_t>(count / 16 - 1)};
-    for (int i = 0; i < count / 16; ++i) list.push_back(static_cast<uint8_t>(0xF0 | (length - 1)));
-    return list;
-}
+// A Shannon-Fano tree as the stream sends it: a run-length coded list of code lengths, and
+// for each symbol its canonical code (shorter codes first, by symbol within a length), which
+// Implode sends inverted, most significant bit first.
+class CodeTree {
+public:
+    explicit CodeTree(std::vector<uint8_t> lengths) : lengths_(std::move(lengths)), codes_(lengths_.size()) {
+        uint32_t code = 0;
+        for (uint8_t length = 1; length <= 16; ++length, code <<= 1) {
+            for (size_t symbol = 0; symbol < lengths_.size(); ++symbol) {
+                if (lengths_[symbol] == length) codes_[symbol] = code++;
+            }
+        }
+    }
+    static CodeTree Flat(size_t symbols, uint8_t length) { return CodeTree(std::vector<uint8_t>(symbols, length)); }
+
+    // Count byte, then one byte per run of up to 16 equal lengths.
+    std::vector<uint8_t> List() const {
+        std::vector<uint8_t> runs;
+        for (size_t at = 0; at < lengths_.size();) {
+            size_t run = 1;
+            while (run < 16 && at + run < lengths_.size() && lengths_[at + run] == lengths_[at]) ++run;
+            runs.push_back(static_cast<uint8_t>((run - 1) << 4 | (lengths_[at] - 1)));
+            at += run;
+        }
+        runs.insert(runs.begin(), static_cast<uint8_t>(runs.size() - 1));
+        return runs;
+    }
+
+    void Write(BitWriter& bits, uint32_t symbol) const { bits.BitsMsbFirst(~codes_[symbol], lengths_[symbol]); }
+
+private:
+    std::vector<uint8_t> lengths_;
+    std::vector<uint32_t> codes_;
+};
+
+std::vector<uint8_t> FlatList(size_t count, uint8_t length) { return CodeTree::Flat(count, length).List(); }
 
 class ImplodeStream {
 public:
-    explicit ImplodeStream(uint16_t flags)
-        : largeDictionary_(flags & ImplodeLargeDictionary), literalTree_(flags & ImplodeLiteralTree) {}
+    explicit ImplodeStream(uint16_t flags, CodeTree lengthTree = CodeTree::Flat(64, TreeCodeBits))
+        : largeDictionary_(flags & ImplodeLargeDictionary),
+          literalTree_(flags & ImplodeLiteralTree),
+          literals_(CodeTree::Flat(256, LiteralCodeBits)),
+          lengths_(std::move(lengthTree)),
+          distances_(CodeTree::Flat(64, TreeCodeBits)) {}
 
     ImplodeStream& Literal(uint8_t c) {
         bits_.Bits(1, 1);
         if (literalTree_) {
-            Symbol(c, LiteralCodeBits);
+            literals_.Write(bits_, c);
         } else {
             bits_.Byte(c);
         }
@@ -46,9 +81,9 @@ public:
     ImplodeStream& Match(uint32_t distance, uint32_t length) {
         int lowBits = largeDictionary_ ? 7 : 6;
         bits_.Bits(0, 1).Bits((distance - 1) & ((1u << lowBits) - 1), lowBits);
-        Symbol((distance - 1) >> lowBits, TreeCodeBits);
+        distances_.Write(bits_, (distance - 1) >> lowBits);
         uint32_t symbol = std::min(length - MinimumMatch(), LongLengthSymbol);
-        Symbol(symbol, TreeCodeBits);
+        lengths_.Write(bits_, symbol);
         if (symbol == LongLengthSymbol) bits_.Bits(length - MinimumMatch() - LongLengthSymbol, 8);
         return *this;
     }
@@ -56,20 +91,22 @@ public:
 
     std::vector<uint8_t> Finish() const {
         std::vector<uint8_t> data;
-        if (literalTree_) Append(data, FlatList(256, LiteralCodeBits));
-        Append(data, FlatList(64, TreeCodeBits));
-        Append(data, FlatList(64, TreeCodeBits));
+        if (literalTree_) Append(data, literals_.List());
+        Append(data, lengths_.List());
+        Append(data, distances_.List());
         Append(data, bits_.Finish());
         return data;
     }
 
 private:
-    void Symbol(uint32_t symbol, int bits) { bits_.BitsMsbFirst(~symbol, bits); }
     static void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) {
         to.insert(to.end(), bytes.begin(), bytes.end());
     }
     bool largeDictionary_;
     bool literalTree_;
+    CodeTree literals_;
+    CodeTree lengths_;
+    CodeTree distances_;
     BitWriter bits_;
 };
 
@@ -118,6 +155,23 @@ TEST_P(ExplodeVariant, LongestMatchTakesEightMoreLengthBits) {
     EXPECT_EQ(Explode(GetParam(), stream.Finish(), longest + 1).output, std::vector<uint8_t>(longest + 1, 'z'));
 }
 
+// A length tree with codes of 1 to 16 bits: the long ones go through sub-tables.
+TEST_P(ExplodeVariant, LongCodesGoThroughSubTables) {
+    std::vector<uint8_t> lengths{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    lengths.insert(lengths.end(), 20, 14);
+    lengths.insert(lengths.end(), 13, 15);
+    lengths.insert(lengths.end(), 22, 16);  // 64 symbols, a complete tree
+    ImplodeStream stream(GetParam(), CodeTree(lengths));
+    std::vector<uint8_t> expected = Bytes("xy");
+    stream.Literals(expected);
+    for (uint32_t symbol : {0u, 8u, 9u, 28u, 29u, 41u, 42u, 62u, 63u}) {
+        uint32_t length = stream.MinimumMatch() + symbol + (symbol == LongLengthSymbol ? 100 : 0);
+        stream.Match(2, length);
+        for (uint32_t i = 0; i < length; ++i) expected.push_back(expected[expected.size() - 2]);
+    }
+    EXPECT_EQ(Explode(GetParam(), stream.Finish(), static_cast<uint32_t>(expected.size())).output, expected);
+}
+
 TEST_P(ExplodeVariant, MatchFromBeforeTheStartGivesZeros) {
     ImplodeStream stream(GetParam());
     stream.Match(3, 4).Literal('q');
@@ -161,16 +215,10 @@ TEST_P(ExplodeBadTree, EndsTheEntryWithoutWriting) {
     EXPECT_FALSE(result.refusedAsTooBig);
 }
 
-std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     HandMade, ExplodeBadTree,
     testing::Values(
-        TreeCase{"257 literal lengths", ImplodeLiteralTree,
-                 {Concat(FlatList(256, 8), {0x07}), FlatList(64, 6), FlatList(64, 6)}},
+        TreeCase{"257 literal lengths", ImplodeLiteralTree, {FlatList(257, 8), FlatList(64, 6), FlatList(64, 6)}},
         TreeCase{"240 literal lengths", ImplodeLiteralTree, {FlatList(240, 8), FlatList(64, 6), FlatList(64, 6)}},
         TreeCase{"80 length lengths", 0, {FlatList(80, 6), FlatList(64, 6)}},
         TreeCase{"over-subscribed length tree", 0, {FlatList(64, 1), FlatList(64, 6)}},

@@ -5,9 +5,9 @@
 // a 16384-byte history in Window; the follower sets take Window's upper half. There is no
 // end marker: decoding stops once the entry's stated size has been produced.
 //
-// Damaged data ends the entry without writing what is still in the history: a follower
-// index past the end of its set (only damaged data sends one), and data that has run out
-// long before the stated size was reached.
+// Damaged data ends the decoding at once, without handing over what is still in the
+// history: a follower index past the end of its set (only damaged data sends one), and data
+// that has run out long before the stated size was reached. The CRC comparison reports it.
 #include "zip/decode/DecodeState.h"
 #include "zip/decode/FastBitReader.h"
 #include "zip/decode/SlidingHistory.h"

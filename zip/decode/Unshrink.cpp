@@ -6,8 +6,7 @@
 //
 // Damaged data cannot make the decoder leave its tables: a code size past 13 bits and a
 // string that does not fit on the stack (a chain of codes that loops back on itself) both
-// end the entry at once, without writing what is still pending, so the CRC comparison
-// reports it.
+// end the decoding at once, short of the entry's bytes, and the CRC comparison reports it.
 #include "zip/decode/DecodeState.h"
 #include "zip/decode/FastBitReader.h"
 
