@@ -1,7 +1,7 @@
 // Explode on hand-made streams, with trees built here (mostly flat: 8-bit literal codes,
-// 6-bit length and distance codes). Covered: codes long enough for sub-tables, both dictionary sizes with and
-// without the literal tree, the longest match, matches from before the start of the
-// output, and bad trees and data that must end the entry.
+// 6-bit length and distance codes). Covered: both dictionary sizes with and without the
+// literal tree, codes long enough for sub-tables, the longest match, matches from before
+// the start of the output, and bad trees and data that must end the entry.
 #include "BitWriter.h"
 #include "RunDecoder.h"
 #include "TestNames.h"
