@@ -165,6 +165,27 @@ TEST(DecoderInput, OnlyTheRefillOfTheByteSourcePumpsMessages) {
     }
 }
 
+// Inflate reads ahead only inside the buffer it has: the bytes after the last block, in
+// the next chunk of the archive, are never asked for. (A final fixed block of 15990 one-byte
+// literal codes ends 8 bytes before the end of the first 16000-byte chunk.)
+TEST(DecoderInput, BytesAfterTheLastBlockCauseNoRefill) {
+    std::vector<uint8_t> plain(15990);
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>('0' + i % 64);
+    BitWriter stream;
+    BlockWriter fixed = FixedBlock(stream, true);
+    fixed.Literals(plain);
+    fixed.End();
+    std::vector<uint8_t> data = stream.Finish();
+    ASSERT_EQ(data.size(), 15992u);
+    data.resize(16100, 0xA5);
+    TestHost host;
+    EntrySpec spec;
+    spec.data = data;
+    spec.host = &host;
+    EXPECT_EQ(RunDecoder(spec).output, plain);
+    EXPECT_EQ(host.refills, 1);
+}
+
 // --- the encryption header -----------------------------------------------------------------
 
 TEST(EncryptionHeader, RetryReadsTheSameHeaderWithTheSameSize) {
