@@ -121,6 +121,26 @@ private:
     int min_ = 0, max_ = 100, position_ = 0;
 };
 
+// A list of texts; the user selects one item.
+class TListBox : public TControl {
+public:
+    explicit TListBox(TWinControl* parent);
+    void AddItem(const std::string& text);
+    void ClearItems();
+    int Count() const { return static_cast<int>(items_.size()); }
+    const std::string& Item(int index) const { return items_.at(static_cast<std::size_t>(index)); }
+    // The selected item, -1 for none.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    // The user opened an item with a double click.
+    TNotifyEvent OnDblClick;
+
+    void HandleCommand(unsigned notification) override;
+
+private:
+    std::vector<std::string> items_;
+};
+
 // A list whose items have check boxes; the user toggles one with a click on its box or with
 // the space bar.
 class TCheckListBox : public TControl {

@@ -93,6 +93,18 @@ std::optional<Window> SetupFolder::WaitForVisibleWindow(const std::string& class
     return std::nullopt;
 }
 
+std::optional<Window> SetupFolder::WaitForVisibleWindowWithText(const std::string& className,
+                                                                const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + WindowTimeout;
+    while (std::chrono::steady_clock::now() < deadline && program_->Running()) {
+        for (Window window : program_->VisibleWindows(className)) {
+            if (platform::driver::MessageBoxText(window) == text) return window;
+        }
+        std::this_thread::sleep_for(PollInterval);
+    }
+    return std::nullopt;
+}
+
 void SetupFolder::WaitUntilHidden(Window window) {
     const auto deadline = std::chrono::steady_clock::now() + WindowTimeout;
     while (platform::driver::Exists(window) && platform::driver::IsVisible(window)) {

@@ -42,6 +42,9 @@ public:
     Window WaitForMessageBox();
     // The first visible top-level window of the class, once one appears.
     std::optional<Window> WaitForVisibleWindow(const std::string& className);
+    // The first visible message box (or other top-level window) of the class whose text
+    // control shows text.
+    std::optional<Window> WaitForVisibleWindowWithText(const std::string& className, const std::string& text);
     // Waits until a window of the program is hidden or gone.
     void WaitUntilHidden(Window window);
     // Waits until a window of the program (a message box that was answered) is gone.
