@@ -137,8 +137,9 @@ void TVCLUnZip::DecodeToOutput(const std::string& destFile) {
     decode_->ResetForEntry(archiveStream_.get(), output.get(), entry.CompressedSize,
                            entry.UncompressedSize, entry.IsEncrypted());
     try {
+        // Each decoder writes its last bytes when it reaches the end of the data; what is
+        // still pending after a data error is never written.
         DecodeEntryData();
-        decode_->FlushOutput();
     } catch (const EBiggerThanUncompressed&) {
         // The data ends where the stated size ends; the CRC check decides.
     }
