@@ -1,5 +1,5 @@
 // The payload parts beside the setup program: the check that every part is there, and the
-// version line that shows the build date of part 1.
+// version line that shows the build date of the first part.
 #pragma once
 
 #include <optional>
@@ -14,7 +14,7 @@ namespace startup {
 std::optional<std::string> FindMissingPayloadPart(const TProductProfile& profile);
 // MissingPartMessage for that part.
 std::string MissingPartText(const TProductProfile& profile, const std::string& partFileName);
-// VersionFormat with Version and the last-write date of part 1 in BuildDateFormat; empty
+// VersionFormat with Version and the last-write date of the first part in BuildDateFormat; empty
 // when the date cannot be obtained or formatted.
 std::string VersionLine(const TProductProfile& profile);
 

@@ -342,7 +342,7 @@ public:
 
 private:
     void AddForm(std::unique_ptr<TForm> form);
-    bool Dispatch(void* message);
+    void Dispatch(void* message);
 
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;

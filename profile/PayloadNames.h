@@ -17,7 +17,7 @@ std::string FileNameOf(std::string_view path);
 // appended.
 std::string ChangeFileExtension(std::string_view path, std::string_view extension);
 
-// Empty for part 1, the part number in decimal from part 2 on (setup.dat, setup.dat2...).
+// Empty for the first part, the part number in decimal from the second on (setup.dat, setup.dat2...).
 std::string PartSuffix(int partNumber);
 // The program's file name with ".dat" for its extension: the base name of the payload parts.
 std::string ArchiveNameFor(std::string_view programPath);

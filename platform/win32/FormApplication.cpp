@@ -66,15 +66,14 @@ TForm* TApplication::FormOfWindow(WindowHandle handle) const {
     return dynamic_cast<TForm*>(TControl::FromHandle(handle));
 }
 
-bool TApplication::Dispatch(void* message) {
+void TApplication::Dispatch(void* message) {
     MSG& msg = *static_cast<MSG*>(message);
     if (IsKeyMessage(msg.message) && msg.hwnd) {
         TForm* form = FormOfWindow(ToHandle(GetAncestor(msg.hwnd, GA_ROOT)));
-        if (form && form->PreTranslateKey(ToHandle(msg.hwnd), msg.message, msg.wParam, msg.lParam)) return true;
+        if (form && form->PreTranslateKey(ToHandle(msg.hwnd), msg.message, msg.wParam, msg.lParam)) return;
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
-    return true;
 }
 
 void TApplication::HandleMessage() {

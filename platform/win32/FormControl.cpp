@@ -9,7 +9,6 @@ using namespace detail;
 
 namespace {
 
-constexpr const wchar_t* ControlProperty = L"MorvaneControl";
 // Child window identifiers, unique in the program; the toolkit finds controls by handle.
 int nextControlId = 100;
 
@@ -25,7 +24,6 @@ TControl::TControl(TWinControl* parent) : parent_(parent) {
 }
 
 TControl::~TControl() {
-    if (PaintedByParent()) InvalidateArea();
     if (parent_) parent_->RemoveChild(this);
     HWND hwnd = Hwnd(handle_);
     if (hwnd && IsWindow(hwnd)) {

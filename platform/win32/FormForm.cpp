@@ -2,6 +2,7 @@
 // pixels scaled to the monitor's dpi, shown normally or modally, and closed through
 // OnCloseQuery and OnClose as the VCL forms of the designs are.
 #include "platform/win32/FormInternals.h"
+#include "platform/win32/WideText.h"
 
 namespace forms {
 
@@ -46,8 +47,7 @@ HWND OwnerForNewForm() {
 TForm::TForm(const std::string& className) : TWinControl(nullptr) {
     StoreVisible(false);
     dpi_ = DpiOf(nullptr);
-    std::wstring name(className.begin(), className.end());
-    HWND hwnd = CreateWindowExW(ExStyleOf(borderStyle_), ContainerClass(name, true), L"",
+    HWND hwnd = CreateWindowExW(ExStyleOf(borderStyle_), ContainerClass(platform::win32::Utf8ToWide(className), true), L"",
                                 StyleOf(borderStyle_, borderIcons_), CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                                 OwnerForNewForm(), nullptr, GetModuleHandleW(nullptr), nullptr);
     AdoptHandle(ToHandle(hwnd));
@@ -58,7 +58,7 @@ TForm::TForm(const std::string& className) : TWinControl(nullptr) {
 TForm::~TForm() {
     HWND hwnd = Hwnd(Handle());
     if (hwnd && IsWindow(hwnd)) {
-        RemovePropW(hwnd, L"MorvaneControl");
+        RemovePropW(hwnd, ControlProperty);
         DestroyWindow(hwnd);
     }
     HandleDestroyed();
@@ -226,17 +226,14 @@ TModalResult TForm::ShowModal() {
     modal_ = true;
     modalResult_ = mrNone;
     Show();
-    while (true) {
+    while (!Application().Terminated()) {
         Application().HandleMessage();
-        if (Application().Terminated()) {
-            modalResult_ = mrCancel;
-            break;
-        }
         if (modalResult_ != mrNone) {
             CloseModal();
             if (modalResult_ != mrNone) break;
         }
     }
+    if (Application().Terminated()) modalResult_ = mrCancel;
     for (HWND other : disabled) EnableWindow(other, TRUE);
     Hide();
     if (previous && IsWindow(previous)) SetActiveWindow(previous);

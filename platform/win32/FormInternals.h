@@ -11,6 +11,9 @@
 
 namespace forms::detail {
 
+// The window property that links a window to its control.
+inline constexpr const wchar_t* ControlProperty = L"MorvaneControl";
+
 inline HWND Hwnd(WindowHandle handle) { return static_cast<HWND>(handle); }
 inline WindowHandle ToHandle(HWND hwnd) { return static_cast<WindowHandle>(hwnd); }
 inline HDC Hdc(void* deviceContext) { return static_cast<HDC>(deviceContext); }
