@@ -183,6 +183,46 @@ TEST(FormLayout, AlignedControlsFillTheClientAndAnchoredOnesKeepTheirMargin) {
     EXPECT_EQ(form.Button.Top(), 12);
 }
 
+class ListForm : public TForm {
+public:
+    ListForm() : TForm("TTestLists") {
+        SetClientSize(300, 200);
+        Checks.SetBounds(8, 8, 200, 120);
+        Progress.SetBounds(8, 140, 200, 16);
+    }
+    TCheckListBox Checks{this};
+    TProgressBar Progress{this};
+};
+
+TEST(FormLists, SpaceTogglesTheSelectedCheckBoxAndTellsOnClickCheck) {
+    Application().Initialize();
+    ListForm form;
+    form.Checks.AddItem("Borland Delphi 7");
+    form.Checks.AddItem("Microsoft Visual Basic 6");
+    form.Checks.SetChecked(0, true);
+    form.Checks.SetChecked(1, true);
+    int toggles = 0;
+    form.Checks.OnClickCheck = [&](TComponent&) { ++toggles; };
+    form.Show();
+    form.Checks.SetFocus();
+    driver::PressKey(form.Checks.Handle(), 0x26);  // up arrow: the first item
+    driver::PressKey(form.Checks.Handle(), 0x20);  // space
+    EXPECT_TRUE(PumpUntil([&] { return toggles == 1; }));
+    EXPECT_FALSE(form.Checks.Checked(0));
+    EXPECT_TRUE(form.Checks.Checked(1));
+    form.Hide();
+}
+
+TEST(FormLists, ProgressStaysWithinItsRange) {
+    Application().Initialize();
+    ListForm form;
+    form.Progress.SetMax(125);
+    form.Progress.SetPosition(140);
+    EXPECT_EQ(form.Progress.Position(), 125);
+    form.Progress.SetPosition(-5);
+    EXPECT_EQ(form.Progress.Position(), 0);
+}
+
 TEST(FormLayout, MemoLinesRoundTrip) {
     Application().Initialize();
     ResizableForm form;
