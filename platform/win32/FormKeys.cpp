@@ -86,6 +86,10 @@ bool TForm::DialogKey(WindowHandle target, std::uint16_t key) {
 }
 
 bool TForm::PreTranslateKey(WindowHandle target, unsigned message, MessageWParam wParam, MessageLParam) {
+    // The key belongs to the control that has the focus now, even when it was queued for
+    // another window before the focus moved.
+    HWND focus = GetFocus();
+    if (focus && IsChild(Hwnd(Handle()), focus)) target = ToHandle(focus);
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
         std::uint16_t key = static_cast<std::uint16_t>(wParam);
         if (message == WM_KEYDOWN && IsDialogKey(key)) {
