@@ -159,6 +159,10 @@ bool TControl::CanFocus() const {
 }
 
 void TControl::SetFocus() {
+    // The form keeps it as its active control, so that showing or activating the form
+    // gives the focus back to it.
+    TForm* form = ParentForm();
+    if (form && form != this) form->SetActiveControl(this);
     if (handle_) ::SetFocus(Hwnd(handle_));
 }
 
