@@ -2,8 +2,11 @@
 // path against the byte-wise one, key set-up, decryption in pieces, and archives encrypted
 // by the zip tool as the independent reference.
 #include "DecodeHarness.h"
-#include "ZipEntries.h"
 
+#include "tests/support/ArchiveEntries.h"
+#include "tests/support/Crc32.h"
+#include "tests/support/TestFiles.h"
+#include "zip/ZipRecords.h"
 #include "zip/decode/CrcCarryless.h"
 #include "zip/decode/Crypt.h"
 
@@ -15,6 +18,8 @@
 namespace {
 
 using namespace decode_test;
+using namespace testsupport;
+using namespace zipformat;
 
 TEST(Crc32, TableIsTheStandardOne) {
     EXPECT_EQ(decode::CRCTable[0], 0u);
@@ -101,7 +106,7 @@ TEST(TraditionalCipher, DecryptUndoesEncrypt) {
 TEST(TraditionalCipher, ZipToolEntriesDecryptAndPassTheirCrc) {
     int stored = 0, deflated = 0;
     for (const char* archive : {"encrypted.zip", "encrypted-pipe.zip"}) {
-        for (const ZipEntry& entry : ReadZipEntries(FixtureFile(archive))) {
+        for (const ArchiveEntry& entry : ReadArchiveEntries(FixturePath(archive))) {
             SCOPED_TRACE(std::string(archive) + " " + entry.name);
             ASSERT_TRUE(entry.flags & FlagEncrypted);
             EntrySpec spec;

@@ -38,10 +38,6 @@ DecodeOutcome Inflate(const std::vector<uint8_t>& data, uint32_t uncompressedSiz
     return RunDecoder(spec);
 }
 
-uint32_t Crc32(const std::vector<uint8_t>& bytes) {
-    return ~decode::AddToCRC(0xFFFFFFFF, bytes.data(), bytes.size());
-}
-
 std::vector<uint8_t> Encrypt(const std::string& password, uint8_t checkByte, const std::vector<uint8_t>& data) {
     decode::TraditionalCipher keys;
     keys.InitCipherKeys(password);

@@ -62,8 +62,6 @@ DecodeOutcome RunDecoder(const EntrySpec& spec);
 // Shorthands for Deflate data without encryption.
 DecodeOutcome Inflate(const std::vector<uint8_t>& data, uint32_t uncompressedSize = 0x7FFFFFFF);
 
-uint32_t Crc32(const std::vector<uint8_t>& bytes);
-
 // The encrypting direction of the traditional cipher: a 12-byte header whose last byte is
 // checkByte, followed by the encrypted data.
 std::vector<uint8_t> Encrypt(const std::string& password, uint8_t checkByte, const std::vector<uint8_t>& data);

@@ -4,6 +4,7 @@
 #include "DecodeHarness.h"
 #include "DeflateWriter.h"
 
+#include "tests/support/Crc32.h"
 #include "zip/ZipExceptions.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 namespace {
 
 using namespace decode_test;
+using namespace testsupport;
 
 // --- progress ------------------------------------------------------------------------------
 

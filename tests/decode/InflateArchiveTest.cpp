@@ -2,30 +2,35 @@
 // its stated size and CRC, in chunks of 16000 bytes until the last; the entries of the
 // sd-deflate archive equal their original files byte for byte.
 #include "DecodeHarness.h"
-#include "ZipEntries.h"
+
+#include "tests/support/ArchiveEntries.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestNames.h"
+#include "zip/ZipRecords.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace decode_test;
+using namespace testsupport;
+using namespace zipformat;
 
 struct ArchiveCase {
     const char* path;
     bool fixture;  // made at build time, else shared test data
 };
 
-std::string PathOf(const ArchiveCase& c) { return c.fixture ? FixtureFile(c.path) : TestDataFile(c.path); }
+std::string PathOf(const ArchiveCase& c) { return c.fixture ? FixturePath(c.path) : TestDataPath(c.path); }
 
 class InflateArchive : public testing::TestWithParam<ArchiveCase> {};
 
 TEST_P(InflateArchive, EveryEntryMatchesItsSizeAndCrc) {
     int deflated = 0;
-    for (const ZipEntry& entry : ReadZipEntries(PathOf(GetParam()))) {
+    for (const ArchiveEntry& entry : ReadArchiveEntries(PathOf(GetParam()))) {
         if (entry.flags & FlagEncrypted) continue;
         if (entry.method != MethodStored && entry.method != MethodDeflated) continue;
         SCOPED_TRACE(entry.name);
@@ -47,26 +52,22 @@ TEST_P(InflateArchive, EveryEntryMatchesItsSizeAndCrc) {
 
 INSTANTIATE_TEST_SUITE_P(
     OtherTools, InflateArchive,
-    testing::Values(ArchiveCase{"modern/PKZ204EX.ZIP", false}, ArchiveCase{"modern/SCRNC102.ZIP", false},
-                    ArchiveCase{"modern/hw_info-zip.zip", false}, ArchiveCase{"modern/zr_chinese.zip", false},
-                    ArchiveCase{"modern/zr_data_descriptor.zip", false},
-                    ArchiveCase{"legacy/sd-deflate.zip", false}, ArchiveCase{"plain.zip", true},
+    testing::Values(ArchiveCase{"modern\\PKZ204EX.ZIP", false}, ArchiveCase{"modern\\SCRNC102.ZIP", false},
+                    ArchiveCase{"modern\\hw_info-zip.zip", false}, ArchiveCase{"modern\\zr_chinese.zip", false},
+                    ArchiveCase{"modern\\zr_data_descriptor.zip", false},
+                    ArchiveCase{"legacy\\sd-deflate.zip", false}, ArchiveCase{"plain.zip", true},
                     ArchiveCase{"pipe.zip", true}),
-    [](const testing::TestParamInfo<ArchiveCase>& info) {
-        std::string name;
-        for (const char* c = info.param.path; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<ArchiveCase>& info) { return Identifier(info.param.path); });
 
 TEST(InflateArchive, SdDeflateEntriesEqualTheOriginals) {
     int compared = 0;
-    for (const ZipEntry& entry : ReadZipEntries(TestDataFile("legacy/sd-deflate.zip"))) {
+    for (const ArchiveEntry& entry : ReadArchiveEntries(TestDataPath("legacy\\sd-deflate.zip"))) {
         if (entry.method != MethodDeflated) continue;
         SCOPED_TRACE(entry.name);
         EntrySpec spec;
         spec.data = entry.data;
         spec.uncompressedSize = entry.uncompressedSize;
-        EXPECT_EQ(RunDecoder(spec).output, ReadFileBytes(TestDataFile("originals/" + entry.name)));
+        EXPECT_EQ(RunDecoder(spec).output, ReadFileByteVector(TestDataPath("originals\\" + entry.name)));
         ++compared;
     }
     EXPECT_GT(compared, 0);

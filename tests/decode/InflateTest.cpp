@@ -4,6 +4,8 @@
 #include "DecodeHarness.h"
 #include "DeflateWriter.h"
 
+#include "tests/support/Crc32.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -13,6 +15,7 @@
 namespace {
 
 using namespace decode_test;
+using namespace testsupport;
 
 std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 

@@ -1,8 +1,9 @@
 // The shared legacy archives through the extraction component in test mode: every entry of
 // every method reaches its decoder and passes the CRC check (no entry goes to the unknown
 // method path).
-#include "ArchiveEntries.h"
-#include "TestNames.h"
+#include "tests/support/ArchiveEntries.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestNames.h"
 #include "zip/VCLUnZip.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <string>
 
 namespace {
+
+using namespace testsupport;
 
 class ComponentOnLegacyArchive : public testing::TestWithParam<std::string> {};
 

@@ -2,9 +2,11 @@
 // positions all over the data. Whatever the damage, a decoder returns, writes no more than
 // the stated size, and either produces the right bytes or a CRC that tells the damage.
 // (AddressSanitizer builds check that no table or buffer is left.)
-#include "ArchiveEntries.h"
 #include "RunDecoder.h"
-#include "TestNames.h"
+
+#include "tests/support/ArchiveEntries.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 #include <string>
 
 namespace {
+
+using namespace testsupport;
 
 constexpr size_t MaxDamagedCopiesPerEntry = 200;
 

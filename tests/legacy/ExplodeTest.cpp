@@ -4,7 +4,8 @@
 // the start of the output, and bad trees and data that must end the entry.
 #include "BitWriter.h"
 #include "RunDecoder.h"
-#include "TestNames.h"
+
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+using namespace testsupport;
 
 constexpr int LiteralCodeBits = 8;
 constexpr int TreeCodeBits = 6;

@@ -1,15 +1,19 @@
 // The shared archives made by other encoders: every shrunk, reduced and imploded entry
 // decodes to its stated size and CRC, and the entries of the sd-* archives equal the
 // original files byte for byte.
-#include "ArchiveEntries.h"
 #include "RunDecoder.h"
-#include "TestNames.h"
+
+#include "tests/support/ArchiveEntries.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using namespace testsupport;
 
 bool IsLegacyMethod(uint16_t method) { return method >= MethodShrunk && method <= MethodImploded; }
 
@@ -58,7 +62,7 @@ TEST_P(SameAsOriginals, EntriesEqualTheSourceFiles) {
     for (const ArchiveEntry& entry : ReadArchiveEntries(TestDataPath("legacy\\" + GetParam()))) {
         if (!IsLegacyMethod(entry.method)) continue;
         SCOPED_TRACE(entry.name);
-        EXPECT_EQ(DecodeArchiveEntry(entry).output, ReadWholeFile(TestDataPath("originals\\" + entry.name)));
+        EXPECT_EQ(DecodeArchiveEntry(entry).output, ReadFileByteVector(TestDataPath("originals\\" + entry.name)));
         ++compared;
     }
     EXPECT_GT(compared, 0);

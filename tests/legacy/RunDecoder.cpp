@@ -1,9 +1,8 @@
 // See RunDecoder.h.
 #include "RunDecoder.h"
 
-#include "MemoryStreams.h"
+#include "platform/MemoryStream.h"
 #include "zip/ZipExceptions.h"
-#include "zip/decode/Crypt.h"
 #include "zip/decode/DecodeState.h"
 
 #include <cstring>
@@ -16,6 +15,16 @@ public:
     void BeforeRefill() override {}
     TStream* NextPart() override { return nullptr; }
     void ChunkWritten(int32_t, int32_t) override {}
+};
+
+// The entry's destination: keeps the bytes and the size of every write, in order.
+class RecordingOutput : public TMemoryStream {
+public:
+    int32_t Write(const void* buffer, int32_t count) override {
+        writes.push_back(count);
+        return TMemoryStream::Write(buffer, count);
+    }
+    std::vector<int32_t> writes;
 };
 
 void Dispatch(decode::DecodeState& state, uint16_t method, uint16_t flags) {
@@ -34,8 +43,8 @@ void Dispatch(decode::DecodeState& state, uint16_t method, uint16_t flags) {
 
 DecodeResult RunDecoder(const DecodeRequest& request) {
     QuietHost host;
-    MemoryInput input(request.data);
-    MemoryOutput output;
+    TMemoryStream input(request.data);
+    RecordingOutput output;
     decode::DecodeState state;
     if (request.windowFill) std::memset(state.Window.get(), *request.windowFill, decode::WindowBlockSize);
     state.Host = &host;
@@ -47,12 +56,8 @@ DecodeResult RunDecoder(const DecodeRequest& request) {
     } catch (const EBiggerThanUncompressed&) {
         result.refusedAsTooBig = true;
     }
-    result.output = std::move(output.bytes);
+    result.output = std::move(output.Data());
     result.writes = std::move(output.writes);
     result.crc = ~state.RunningCRC;
     return result;
-}
-
-uint32_t Crc32(const std::vector<uint8_t>& bytes) {
-    return ~decode::AddToCRC(0xFFFFFFFF, bytes.data(), bytes.size());
 }

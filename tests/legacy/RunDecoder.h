@@ -3,14 +3,16 @@
 // the end of the entry on a normal return or on the size check's exception.
 #pragma once
 
+#include "zip/ZipRecords.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-constexpr uint16_t MethodShrunk = 1;
-constexpr uint16_t MethodReducedFirst = 2;  // factor 1; methods 2 to 5 are factors 1 to 4
-constexpr uint16_t MethodReducedLast = 5;
-constexpr uint16_t MethodImploded = 6;
+using zipformat::MethodShrunk;
+using zipformat::MethodReducedFirst;  // factor 1; methods 2 to 5 are factors 1 to 4
+using zipformat::MethodReducedLast;
+using zipformat::MethodImploded;
 
 constexpr uint16_t ImplodeLargeDictionary = 0x0002;
 constexpr uint16_t ImplodeLiteralTree = 0x0004;
@@ -33,5 +35,3 @@ struct DecodeResult {
 };
 
 DecodeResult RunDecoder(const DecodeRequest& request);
-
-uint32_t Crc32(const std::vector<uint8_t>& bytes);

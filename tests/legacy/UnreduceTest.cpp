@@ -3,7 +3,6 @@
 // output, and damaged streams (an index past its set, data that runs out).
 #include "BitWriter.h"
 #include "RunDecoder.h"
-#include "TestNames.h"
 
 #include <gtest/gtest.h>
 

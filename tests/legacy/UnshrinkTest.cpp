@@ -4,13 +4,17 @@
 // entry: codes past 13 bits, strings that loop back on themselves.
 #include "BitWriter.h"
 #include "RunDecoder.h"
-#include "TestNames.h"
+
+#include "tests/support/Crc32.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using namespace testsupport;
 
 constexpr uint32_t Control = 256;
 constexpr uint32_t Widen = 1;

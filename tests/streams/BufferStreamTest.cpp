@@ -1,7 +1,7 @@
 // TS_BufferStream on an in-memory stream: the logical position in every mode, seeking from
 // each origin, the switch between reading and writing, put-back, and the reporting of bytes
 // that the inner stream refused.
-#include "MemoryStream.h"
+#include "MeteredStream.h"
 
 #include "platform/Exceptions.h"
 #include "zip/BufferStream.h"
@@ -38,7 +38,7 @@ TEST(BufferStreamRead, DeliversTheInnerBytesInAnyChunking) {
     };
     const std::vector<uint8_t> data = CountingBytes(50000, 7);
     for (const auto& chunks : chunkings) {
-        MemoryStream inner(data);
+        MeteredStream inner(data);
         TS_BufferStream stream(inner);
         size_t at = 0;
         for (const int32_t chunk : chunks) {
@@ -52,7 +52,7 @@ TEST(BufferStreamRead, DeliversTheInnerBytesInAnyChunking) {
 }
 
 TEST(BufferStreamRead, StopsShortAtTheEndOfTheInnerStream) {
-    MemoryStream inner(CountingBytes(10));
+    MeteredStream inner(CountingBytes(10));
     TS_BufferStream stream(inner);
     EXPECT_EQ(ReadAll(stream, 6).size(), 6u);
     EXPECT_EQ(ReadAll(stream, 20000).size(), 4u);
@@ -61,7 +61,7 @@ TEST(BufferStreamRead, StopsShortAtTheEndOfTheInnerStream) {
 }
 
 TEST(BufferStreamRead, PositionLeavesTheBufferAndTheInnerStreamAlone) {
-    MemoryStream inner(CountingBytes(20000));
+    MeteredStream inner(CountingBytes(20000));
     TS_BufferStream stream(inner);
     ReadAll(stream, 10);
     EXPECT_EQ(stream.Position(), 10);  // the first time asks the inner stream where it is
@@ -76,7 +76,7 @@ TEST(BufferStreamRead, PositionLeavesTheBufferAndTheInnerStreamAlone) {
 // ---- put-back ------------------------------------------------------------------------------
 
 TEST(BufferStreamPutBack, TheNextReadReturnsThePutBackByte) {
-    MemoryStream inner(CountingBytes(100));
+    MeteredStream inner(CountingBytes(100));
     TS_BufferStream stream(inner);
     ReadAll(stream, 5);
     stream.PutBack(0xAB);
@@ -85,7 +85,7 @@ TEST(BufferStreamPutBack, TheNextReadReturnsThePutBackByte) {
 }
 
 TEST(BufferStreamPutBack, OverflowsAtTheStartOfTheBuffer) {
-    MemoryStream inner(CountingBytes(3 * kBuffer));
+    MeteredStream inner(CountingBytes(3 * kBuffer));
     TS_BufferStream fresh(inner);
     EXPECT_THROW(fresh.PutBack(1), EStreamError);
 
@@ -106,7 +106,7 @@ TEST(BufferStreamPutBack, OverflowsAtTheStartOfTheBuffer) {
 
 TEST(BufferStreamSeek, FromTheEndIgnoresTheSignOfTheOffset) {
     for (const int64_t offset : {-22, 22}) {
-        MemoryStream inner(CountingBytes(100));
+        MeteredStream inner(CountingBytes(100));
         TS_BufferStream stream(inner);
         EXPECT_EQ(stream.Seek(offset, soEnd), 78) << offset;
         EXPECT_EQ(ReadAll(stream, 1), std::vector<uint8_t>{78}) << offset;
@@ -114,7 +114,7 @@ TEST(BufferStreamSeek, FromTheEndIgnoresTheSignOfTheOffset) {
 }
 
 TEST(BufferStreamSeek, FromTheEndCountsPendingWritesBeyondTheInnerEnd) {
-    MemoryStream inner(CountingBytes(10));
+    MeteredStream inner(CountingBytes(10));
     TS_BufferStream stream(inner);
     stream.SetPosition(10);
     const std::vector<uint8_t> tail = CountingBytes(30, 100);
@@ -125,7 +125,7 @@ TEST(BufferStreamSeek, FromTheEndCountsPendingWritesBeyondTheInnerEnd) {
 }
 
 TEST(BufferStreamSeek, CurrentPositionWithPendingWritesWritesNothing) {
-    MemoryStream inner(CountingBytes(50));
+    MeteredStream inner(CountingBytes(50));
     TS_BufferStream stream(inner);
     stream.SetPosition(20);
     const std::vector<uint8_t> bytes = CountingBytes(7, 200);
@@ -137,7 +137,7 @@ TEST(BufferStreamSeek, CurrentPositionWithPendingWritesWritesNothing) {
 }
 
 TEST(BufferStreamSeek, AnUnknownOriginIsAPlainException) {
-    MemoryStream inner(CountingBytes(10));
+    MeteredStream inner(CountingBytes(10));
     TS_BufferStream stream(inner);
     try {
         stream.Seek(0, 3);
@@ -150,7 +150,7 @@ TEST(BufferStreamSeek, AnUnknownOriginIsAPlainException) {
 }
 
 TEST(BufferStreamSeek, ReadingAfterAMovingSeekStartsAfresh) {
-    MemoryStream inner(CountingBytes(300));
+    MeteredStream inner(CountingBytes(300));
     TS_BufferStream stream(inner);
     ReadAll(stream, 10);
     EXPECT_EQ(stream.Seek(-5, soCurrent), 5);
@@ -162,7 +162,7 @@ TEST(BufferStreamSeek, ReadingAfterAMovingSeekStartsAfresh) {
 // ---- writing and switching -----------------------------------------------------------------
 
 TEST(BufferStreamWrite, BytesReachTheInnerStreamInOrderOnDestruction) {
-    MemoryStream inner;
+    MeteredStream inner;
     const std::vector<uint8_t> data = CountingBytes(3 * kBuffer + 123, 1);
     {
         TS_BufferStream stream(inner);
@@ -178,7 +178,7 @@ TEST(BufferStreamWrite, BytesReachTheInnerStreamInOrderOnDestruction) {
 }
 
 TEST(BufferStreamWrite, AReadAfterAWriteSeesTheWrittenBytesThenTheInnerData) {
-    MemoryStream inner(CountingBytes(100));
+    MeteredStream inner(CountingBytes(100));
     TS_BufferStream stream(inner);
     const std::vector<uint8_t> written = {0xF0, 0xF1, 0xF2};
     stream.Write(written.data(), 3);
@@ -188,7 +188,7 @@ TEST(BufferStreamWrite, AReadAfterAWriteSeesTheWrittenBytesThenTheInnerData) {
 }
 
 TEST(BufferStreamWrite, AWriteAfterAReadGoesToTheLogicalPosition) {
-    MemoryStream inner(CountingBytes(100));
+    MeteredStream inner(CountingBytes(100));
     {
         TS_BufferStream stream(inner);
         ReadAll(stream, 10);  // the inner stream is 90 bytes further on
@@ -218,7 +218,7 @@ TEST(BufferStreamWrite, RefusedBytesAreNeverReportedAsWritten) {
         {"pending bytes lost at the close", 10, {20}, false},
     };
     for (const Case& c : cases) {
-        MemoryStream inner({}, c.capacity);
+        MeteredStream inner({}, c.capacity);
         TS_BufferStream stream(inner);
         int32_t lastResult = 0;
         for (const int32_t count : c.writes) {
@@ -232,7 +232,7 @@ TEST(BufferStreamWrite, RefusedBytesAreNeverReportedAsWritten) {
 
 // A write that fails part-way reports exactly the bytes of its own that reached the stream.
 TEST(BufferStreamWrite, AShortWriteCountsOnlyWhatReachedTheInnerStream) {
-    MemoryStream inner({}, kBuffer + 300);
+    MeteredStream inner({}, kBuffer + 300);
     TS_BufferStream stream(inner);
     const std::vector<uint8_t> first = CountingBytes(100);
     const std::vector<uint8_t> second = CountingBytes(2 * kBuffer, 100);
@@ -242,7 +242,7 @@ TEST(BufferStreamWrite, AShortWriteCountsOnlyWhatReachedTheInnerStream) {
 }
 
 TEST(BufferStreamWrite, CloseSucceedsWhenEverythingWasWritten) {
-    MemoryStream inner;
+    MeteredStream inner;
     TS_BufferStream stream(inner);
     const std::vector<uint8_t> bytes = CountingBytes(kBuffer + 1);
     stream.Write(bytes.data(), kBuffer + 1);
@@ -251,7 +251,7 @@ TEST(BufferStreamWrite, CloseSucceedsWhenEverythingWasWritten) {
 }
 
 TEST(BufferStreamWrite, AFailingFlushBeforeASeekIsASeekError) {
-    MemoryStream inner({}, 3);
+    MeteredStream inner({}, 3);
     TS_BufferStream stream(inner);
     const std::vector<uint8_t> bytes = CountingBytes(10);
     stream.Write(bytes.data(), 10);

@@ -4,25 +4,21 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "tests/support/TestFiles.h"
 #include "zip/BufferStream.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
+using namespace testsupport;
+
 class FileStreamTest : public ScratchFolderTest {
 protected:
-    std::string Contents(const std::string& name) const {
-        std::ifstream in(NativePath(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    void Put(const std::string& name, const std::string& contents) const {
-        std::ofstream(NativePath(name), std::ios::binary) << contents;
-    }
+    std::string Contents(const std::string& name) const { return ReadFileBytes(PathOf(name)); }
+    void Put(const std::string& name, const std::string& contents) const { WriteFileBytes(PathOf(name), contents); }
 };
 
 TEST_F(FileStreamTest, CreateReplacesTheFileAndDestructionWritesThePendingBytes) {
@@ -54,9 +50,8 @@ TEST_F(FileStreamTest, ReadsWhatIsThereAndReportsItsSize) {
 // A real archive read the way the archive reader reads it: its end record 22 bytes before
 // the end, then the whole file in 16000-byte chunks.
 TEST(RealArchiveStream, ReadsTheArchiveInChunksAndFindsItsEndRecord) {
-    const std::string archive = std::string(MORVANE_TESTDATA) + "/modern/PKZ204EX.ZIP";
-    std::ifstream in(archive, std::ios::binary);
-    const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string archive = TestDataPath("modern\\PKZ204EX.ZIP");
+    const std::string expected = ReadFileBytes(archive);
     ASSERT_GT(expected.size(), 100000u);
 
     TLFNFileStream stream(archive, fmOpenRead | fmShareDenyWrite);

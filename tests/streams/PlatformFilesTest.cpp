@@ -4,11 +4,11 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 class PlatformFilesTest : public ScratchFolderTest {
 protected:
-    void Touch(const std::string& name) const { std::ofstream(NativePath(name)) << "x"; }
+    void Touch(const std::string& name) const { testsupport::WriteFileBytes(PathOf(name), "x"); }
     bool Writable(const std::string& name) const {
         return (fs::status(NativePath(name)).permissions() & fs::perms::owner_write) != fs::perms::none;
     }

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string>
 
+namespace testsupport {
+
 inline std::string Identifier(const std::string& text) {
     std::string name = text;
     for (char& c : name) {
@@ -12,3 +14,5 @@ inline std::string Identifier(const std::string& text) {
     }
     return name;
 }
+
+}  // namespace testsupport

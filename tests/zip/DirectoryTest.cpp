@@ -10,6 +10,7 @@
 #include <functional>
 #include <typeinfo>
 
+using namespace testsupport;
 using namespace ziptest;
 
 namespace {
@@ -68,7 +69,7 @@ TEST(Directory, ArchivesOfOtherTools) {
         {"legacy\\sd-deflate.zip", "", 7, 7, false},
     };
     for (const ArchiveCase& c : cases) {
-        const Outcome o = TestArchive(TestData(c.file));
+        const Outcome o = TestArchive(TestDataPath(c.file));
         EXPECT_EQ(o.error, c.error) << c.file;
         EXPECT_EQ(o.count, c.count) << c.file;
         EXPECT_EQ(o.extracted, c.extracted) << c.file;
@@ -85,7 +86,7 @@ TEST(Directory, DamagedCopies) {
         {"damaged-short-central.zip", "Not a valid zip file!", 0, 0, false},
     };
     for (const ArchiveCase& c : cases) {
-        const Outcome o = TestArchive(Fixture(c.file));
+        const Outcome o = TestArchive(FixturePath(c.file));
         EXPECT_EQ(o.error, c.error) << c.file;
         EXPECT_EQ(o.count, c.count) << c.file;
         EXPECT_EQ(o.extracted, c.extracted) << c.file;
@@ -94,7 +95,7 @@ TEST(Directory, DamagedCopies) {
 }
 
 TEST(Directory, AssumeBadRebuildsAnArchiveWithoutEndRecord) {
-    const Outcome whole = TestArchive(Fixture("damaged-no-end.zip"), izAssumeBad);
+    const Outcome whole = TestArchive(FixturePath("damaged-no-end.zip"), izAssumeBad);
     EXPECT_EQ(whole.error, "");
     EXPECT_TRUE(whole.rebuilt);
     EXPECT_EQ(whole.count, 7);
@@ -102,7 +103,7 @@ TEST(Directory, AssumeBadRebuildsAnArchiveWithoutEndRecord) {
 
     // The truncated copy loses the data of its last entry: the rebuild lists it, its
     // extraction runs out of data.
-    const Outcome cut = TestArchive(Fixture("damaged-truncated.zip"), izAssumeBad);
+    const Outcome cut = TestArchive(FixturePath("damaged-truncated.zip"), izAssumeBad);
     EXPECT_EQ(cut.error, "Premature end of file reached");
     EXPECT_EQ(cut.count, 6);
 }
@@ -117,7 +118,7 @@ TEST(Directory, OnInCompleteZipMayChangeTheMode) {
         EXPECT_EQ(mode, izAssumeMulti);
         mode = izAssumeBad;
     };
-    unzip.SetZipName(Fixture("damaged-no-end.zip"));
+    unzip.SetZipName(FixturePath("damaged-no-end.zip"));
     EXPECT_EQ(unzip.UnZip(), 4);  // the three folder entries are not selected
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(unzip.IncompleteZipMode, izAssumeBad);
@@ -125,11 +126,11 @@ TEST(Directory, OnInCompleteZipMayChangeTheMode) {
 
 TEST(Directory, FailedReadForgetsTheArchive) {
     TVCLUnZip unzip;
-    unzip.SetZipName(Fixture("damaged-short-central.zip"));
+    unzip.SetZipName(FixturePath("damaged-short-central.zip"));
     EXPECT_THROW(unzip.UnZip(), EBadZipFile);
     EXPECT_EQ(unzip.ZipName(), "");
     EXPECT_EQ(unzip.Count(), 0);
-    unzip.SetZipName(Fixture("damaged-no-end.zip"));
+    unzip.SetZipName(FixturePath("damaged-no-end.zip"));
     EXPECT_THROW(unzip.UnZip(), EIncompleteZip);
     EXPECT_EQ(unzip.ZipName(), "");
 }
@@ -159,7 +160,7 @@ TEST(Directory, NamesBecomeTextWithBackslashes) {
     unzip.TestMode = true;
     unzip.DoAll = true;
     // Without flag bit 11 a name is in the OEM code page, whatever made it.
-    unzip.SetZipName(TestData("modern\\zr_chinese.zip"));
+    unzip.SetZipName(TestDataPath("modern\\zr_chinese.zip"));
     unzip.UnZip();
     ASSERT_EQ(unzip.Count(), 1);
     EXPECT_EQ(unzip.FullName(0), "\u255E\u2580\u2555\u00F7\u2556\u2510\u255D\u03A3.txt");
@@ -173,7 +174,7 @@ TEST(Directory, NamesBecomeTextWithBackslashes) {
     EXPECT_EQ(unzip.FullName(0), "\xE4\xB8\x83\\\xE6\x88\xBF.txt");
     EXPECT_EQ(unzip.FullName(1), "\u00FC\\\u00F6.txt");
 
-    unzip.SetZipName(Fixture("plain.zip"));
+    unzip.SetZipName(FixturePath("plain.zip"));
     unzip.UnZip();
     EXPECT_EQ(unzip.FullName(4), "data\\sub\\noise.bin");
     EXPECT_EQ(unzip.Filename(4), "noise.bin");
@@ -183,7 +184,7 @@ TEST(Directory, NamesBecomeTextWithBackslashes) {
 TEST(Directory, IndexesOutsideTheDirectory) {
     TVCLUnZip unzip;
     unzip.TestMode = true;
-    unzip.SetZipName(Fixture("comments.zip"));
+    unzip.SetZipName(FixturePath("comments.zip"));
     unzip.UnZip();
     for (int index : {-1, 2}) {
         const std::string expected = "Index " + std::to_string(index) + " is out of range";
@@ -204,24 +205,24 @@ TEST(Directory, IndexesOutsideTheDirectory) {
 TEST(Directory, Comments) {
     TVCLUnZip unzip;
     unzip.TestMode = true;
-    unzip.SetZipName(Fixture("comments.zip"));
+    unzip.SetZipName(FixturePath("comments.zip"));
     EXPECT_EQ(unzip.ZipComment(), "The archive comment of the test set");
     EXPECT_EQ(unzip.FileComment(0), "A comment on hello");
     EXPECT_EQ(unzip.FileComment(1), "A comment on numbers");
 
-    unzip.SetZipName(Fixture("plain.zip"));
+    unzip.SetZipName(FixturePath("plain.zip"));
     unzip.UnZip();
     EXPECT_EQ(unzip.ZipComment(), "");
     EXPECT_EQ(unzip.FileComment(0), "");
 
-    unzip.SetZipName(TestData("modern\\hw_empty-with-a-comment.zip"));
+    unzip.SetZipName(TestDataPath("modern\\hw_empty-with-a-comment.zip"));
     EXPECT_FALSE(unzip.ZipComment().empty());
 }
 
 TEST(Directory, ZipNameDecidesWhenTheDirectoryIsForgotten) {
     TVCLUnZip unzip;
     unzip.TestMode = true;
-    const std::string name = Fixture("plain.zip");
+    const std::string name = FixturePath("plain.zip");
     unzip.SetZipName(name);
     EXPECT_EQ(unzip.Count(), 0);  // not read before an operation needs it
     unzip.UnZip();
@@ -231,7 +232,7 @@ TEST(Directory, ZipNameDecidesWhenTheDirectoryIsForgotten) {
     unzip.SetZipName(otherCase);
     EXPECT_EQ(unzip.Count(), 7);
     EXPECT_EQ(unzip.ZipName(), name);
-    unzip.SetZipName(Fixture("comments.zip"));
+    unzip.SetZipName(FixturePath("comments.zip"));
     EXPECT_EQ(unzip.Count(), 0);
 }
 
@@ -240,7 +241,7 @@ TEST(Directory, SecondRunReusesTheDirectoryAndKeepZipOpenTheFile) {
     unzip.TestMode = true;
     unzip.DoAll = true;
     unzip.KeepZipOpen = true;
-    unzip.SetZipName(Fixture("samename.zip"));
+    unzip.SetZipName(FixturePath("samename.zip"));
     EXPECT_EQ(unzip.UnZip(), 2);
     const TSortedZip* directory = unzip.SortedEntries();
     EXPECT_EQ(unzip.UnZip(), 2);
@@ -267,7 +268,7 @@ class FileSet : public ::testing::Test {
 protected:
     void SetUp() override {
         unzip.SetDestDir(dest.Path());
-        unzip.SetZipName(Fixture("split.zip"));
+        unzip.SetZipName(FixturePath("split.zip"));
         unzip.RecreateDirs = true;
         unzip.OverwriteMode = Always;
         unzip.OnGetNextDisk = [this](TVCLUnZip& sender, int nextDisk, std::string& fileName) {
@@ -284,7 +285,7 @@ TEST_F(FileSet, EntryOnPartOneAsksForDiskOne) {
     unzip.FilesList = {"hello.txt"};
     EXPECT_EQ(unzip.UnZip(), 1);
     EXPECT_EQ(asked, std::vector<int>{1});
-    EXPECT_EQ(unzip.ZipName(), Fixture("split.001"));
+    EXPECT_EQ(unzip.ZipName(), FixturePath("split.001"));
     EXPECT_EQ(ReadFileBytes(dest / "hello.txt"), "Hello, Morvane!\r\n");
 }
 
@@ -306,7 +307,7 @@ TEST_F(FileSet, EveryEntryAcrossThePartsInArchiveOrder) {
 TEST_F(FileSet, MissingPartEndsTheRunAsCancelled) {
     TempFolder set;
     for (const char* part : {"split.001", "split.003", "split.zip"})
-        WriteFileBytes(set / part, ReadFileBytes(Fixture(part)));
+        WriteFileBytes(set / part, ReadFileBytes(FixturePath(part)));
     unzip.SetZipName(set / "split.zip");
     unzip.OnGetNextDisk = nullptr;
     unzip.Loaded();  // puts the component's own handler back

@@ -10,6 +10,7 @@
 
 #include <map>
 
+using namespace testsupport;
 using namespace ziptest;
 namespace fs = std::filesystem;
 
@@ -60,7 +61,7 @@ const std::string Hello = "Hello, Morvane!\r\n";
 
 TEST_F(Extract, RecreatesStoredFolders) {
     unzip.RecreateDirs = true;
-    EXPECT_EQ(Run(Fixture("plain.zip")), 7);
+    EXPECT_EQ(Run(FixturePath("plain.zip")), 7);
     EXPECT_EQ(FilesUnderDest(),
               (std::vector<std::string>{"data/", "data/empty.txt", "data/numbers.txt", "data/sub/",
                                         "data/sub/noise.bin", "empty-folder/", "hello.txt"}));
@@ -75,7 +76,7 @@ TEST_F(Extract, RecreatesStoredFolders) {
 }
 
 TEST_F(Extract, WithoutRecreateDirsEverythingGoesIntoDestDir) {
-    EXPECT_EQ(Run(Fixture("plain.zip")), 4);  // folder entries are not counted
+    EXPECT_EQ(Run(FixturePath("plain.zip")), 4);  // folder entries are not counted
     EXPECT_EQ(FilesUnderDest(), (std::vector<std::string>{"empty.txt", "hello.txt", "noise.bin",
                                                           "numbers.txt"}));
 }
@@ -83,7 +84,7 @@ TEST_F(Extract, WithoutRecreateDirsEverythingGoesIntoDestDir) {
 TEST_F(Extract, RootDirIsDroppedFromStoredFolders) {
     unzip.RecreateDirs = true;
     unzip.SetRootDir("DATA");
-    Run(Fixture("plain.zip"));
+    Run(FixturePath("plain.zip"));
     EXPECT_TRUE(IsFile(In("sub\\noise.bin")));
     EXPECT_TRUE(IsFile(In("numbers.txt")));
     EXPECT_TRUE(IsFile(In("hello.txt")));
@@ -92,7 +93,7 @@ TEST_F(Extract, RootDirIsDroppedFromStoredFolders) {
 
 TEST_F(Extract, DestDirIsCreatedWhenMissing) {
     unzip.SetDestDir(dest / "new\\deeper");
-    EXPECT_EQ(Run(Fixture("samename.zip")), 2);
+    EXPECT_EQ(Run(FixturePath("samename.zip")), 2);
     EXPECT_TRUE(IsFile(dest / "new\\deeper\\same.txt"));
 }
 
@@ -134,7 +135,7 @@ TEST_F(Extract, OverwriteModes) {
                 overwrite = c.answer > 0;
                 if (c.answer == 2) name = folder / "renamed.txt";
             };
-        unzip.SetZipName(Fixture("samename.zip"));
+        unzip.SetZipName(FixturePath("samename.zip"));
         EXPECT_EQ(unzip.UnZip(), c.expectedCount) << c.what;
         EXPECT_EQ(ReadFileBytes(folder / "same.txt"), c.expectedContent) << c.what;
         EXPECT_EQ(skippedExisting, c.expectSkip) << c.what;
@@ -153,7 +154,7 @@ TEST_F(Extract, PromptWithoutHandlerAsksWithTheFileName) {
         TVCLUnZip prompting;
         prompting.SetDestDir(folder.Path());
         prompting.DoAll = true;
-        prompting.SetZipName(Fixture("samename.zip"));
+        prompting.SetZipName(FixturePath("samename.zip"));
         EXPECT_EQ(prompting.UnZip(), answer == platform::mrYes ? 2 : 1);
         ASSERT_EQ(ShownMessages().size(), 1u);
         EXPECT_EQ(ShownMessages()[0].text, "Replace existing file same.txt?");
@@ -163,18 +164,18 @@ TEST_F(Extract, PromptWithoutHandlerAsksWithTheFileName) {
 
 TEST_F(Extract, DataDescriptors) {
     unzip.RecreateDirs = true;
-    EXPECT_EQ(Run(Fixture("pipe.zip")), 3);
+    EXPECT_EQ(Run(FixturePath("pipe.zip")), 3);
     EXPECT_EQ(ReadFileBytes(In("hello.txt")), Hello);
     EXPECT_EQ(ReadFileBytes(In("data\\sub\\noise.bin")).size(), 5000u);
     EXPECT_TRUE(badCRC.empty());
-    EXPECT_EQ(Run(TestData("modern\\zr_data_descriptor.zip")), 1);
+    EXPECT_EQ(Run(TestDataPath("modern\\zr_data_descriptor.zip")), 1);
 }
 
 TEST_F(Extract, BytesMatchTheOriginals) {
-    EXPECT_EQ(Run(TestData("legacy\\sd-deflate.zip")), 7);
+    EXPECT_EQ(Run(TestDataPath("legacy\\sd-deflate.zip")), 7);
     for (const char* name :
          {"gpl3.txt", "cmake.bin", "one.txt", "empty.txt", "rand.bin", "zeros.bin", "abab.txt"})
-        EXPECT_EQ(ReadFileBytes(In(name)), ReadFileBytes(TestData(std::string("originals\\") + name)))
+        EXPECT_EQ(ReadFileBytes(In(name)), ReadFileBytes(TestDataPath(std::string("originals\\") + name)))
             << name;
 }
 
@@ -187,7 +188,7 @@ TEST_F(Extract, SelectionByFilesList) {
         numFiles = files;
         totalBytes = bytes;
     };
-    EXPECT_EQ(Run(Fixture("plain.zip")), 3);
+    EXPECT_EQ(Run(FixturePath("plain.zip")), 3);
     EXPECT_EQ(numFiles, 3);
     EXPECT_EQ(totalBytes, 17 + 0 + 108000);
     EXPECT_EQ(FilesUnderDest(), (std::vector<std::string>{"empty.txt", "hello.txt", "numbers.txt"}));
@@ -197,19 +198,19 @@ TEST_F(Extract, NothingSelectedOrStoppedExtractsNothing) {
     unzip.DoAll = false;
     int numFiles = -1;
     unzip.OnStartUnZipInfo = [&](TVCLUnZip&, int files, int64_t, bool&) { numFiles = files; };
-    EXPECT_EQ(Run(Fixture("plain.zip")), 0);
+    EXPECT_EQ(Run(FixturePath("plain.zip")), 0);
     EXPECT_EQ(numFiles, 0);
 
     unzip.DoAll = true;
     unzip.OnStartUnZipInfo = [&](TVCLUnZip&, int, int64_t, bool& stop) { stop = true; };
-    EXPECT_EQ(Run(Fixture("samename.zip")), 0);
+    EXPECT_EQ(Run(FixturePath("samename.zip")), 0);
     EXPECT_TRUE(FilesUnderDest().empty());
 }
 
 TEST_F(Extract, SkipInOnStartUnZipLeavesAnExistingFileAlone) {
     WriteFileBytes(In("hello.txt"), "old");
     unzip.OnStartUnZip = [](TVCLUnZip&, int, const std::string&, bool& skip) { skip = true; };
-    unzip.SetZipName(Fixture("plain.zip"));
+    unzip.SetZipName(FixturePath("plain.zip"));
     unzip.FilesList = {"hello.txt"};
     unzip.DoAll = false;
     EXPECT_EQ(unzip.UnZip(), 1);  // a skipped entry is not taken from the count
@@ -218,7 +219,7 @@ TEST_F(Extract, SkipInOnStartUnZipLeavesAnExistingFileAlone) {
 }
 
 TEST_F(Extract, BadCRCDeletesTheFile) {
-    EXPECT_EQ(Run(Fixture("damaged-flipped.zip")), 3);
+    EXPECT_EQ(Run(FixturePath("damaged-flipped.zip")), 3);
     EXPECT_EQ(badCRC, std::vector<int>{0});
     EXPECT_FALSE(IsFile(In("hello.txt")));
     EXPECT_TRUE(IsFile(In("noise.bin")));
@@ -228,7 +229,7 @@ TEST_F(Extract, ProgressReachesOneHundred) {
     std::vector<int> total, perFile;
     unzip.OnTotalPercentDone = [&](TVCLUnZip&, int percent) { total.push_back(percent); };
     unzip.OnFilePercentDone = [&](TVCLUnZip&, int percent) { perFile.push_back(percent); };
-    Run(Fixture("plain.zip"));
+    Run(FixturePath("plain.zip"));
     ASSERT_FALSE(total.empty());
     EXPECT_TRUE(std::is_sorted(total.begin(), total.end()));
     EXPECT_EQ(total.back(), 100);
@@ -268,7 +269,7 @@ TEST_F(Extract, TestModeWritesNothingButReportsAsUsual) {
     unzip.TestMode = true;
     unzip.RecreateDirs = true;
     unzip.SetDestDir(dest / "never");
-    WriteFileBytes(dest / "copy.zip", ReadFileBytes(Fixture("damaged-flipped.zip")));
+    WriteFileBytes(dest / "copy.zip", ReadFileBytes(FixturePath("damaged-flipped.zip")));
     EXPECT_EQ(Run(dest / "copy.zip"), 6);
     EXPECT_EQ(badCRC, std::vector<int>{0});
     EXPECT_EQ(ended.size(), 3u);

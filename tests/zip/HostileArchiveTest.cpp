@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace testsupport;
 using namespace ziptest;
 namespace fs = std::filesystem;
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace testsupport;
 using namespace ziptest;
 
 namespace {
@@ -35,7 +36,7 @@ protected:
         };
     }
     int Run(const std::string& archive) {
-        unzip.SetZipName(Fixture(archive));
+        unzip.SetZipName(FixturePath(archive));
         return unzip.UnZip();
     }
 
@@ -110,7 +111,7 @@ std::string PasswordWithMatchingCheckByte(const std::string& archive) {
 }
 
 TEST_F(Encrypted, MatchingCheckByteFailsTheCRCAndRetriesWithTheNewPassword) {
-    const std::string lucky = PasswordWithMatchingCheckByte(ReadFileBytes(Fixture("encrypted.zip")));
+    const std::string lucky = PasswordWithMatchingCheckByte(ReadFileBytes(FixturePath("encrypted.zip")));
     ASSERT_FALSE(lucky.empty());
     unzip.Password = lucky;
     int asked = 0;
@@ -128,7 +129,7 @@ TEST_F(Encrypted, MatchingCheckByteFailsTheCRCAndRetriesWithTheNewPassword) {
 }
 
 TEST_F(Encrypted, MatchingCheckByteWithoutNewPasswordSkipsAndDeletes) {
-    const std::string lucky = PasswordWithMatchingCheckByte(ReadFileBytes(Fixture("encrypted.zip")));
+    const std::string lucky = PasswordWithMatchingCheckByte(ReadFileBytes(FixturePath("encrypted.zip")));
     ASSERT_FALSE(lucky.empty());
     unzip.Password = lucky;
     unzip.FilesList = {"hello.txt"};

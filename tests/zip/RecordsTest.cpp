@@ -1,13 +1,19 @@
 // The records: date/time repair, the split of stored names, name text conversion, reading
 // central and local records (also across the end of a part), and finding the end record.
 #include "TestSupport.h"
+#include "platform/MemoryStream.h"
 #include "zip/ZipHeaderInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace ziptest;
 
 namespace {
+
+std::vector<uint8_t> Bytes(const std::string& archive) { return {archive.begin(), archive.end()}; }
 
 // Raw fields, so that values out of range can be written.
 constexpr uint32_t RawDosTime(uint32_t year, uint32_t month, uint32_t day, uint32_t hour,
@@ -97,7 +103,7 @@ TEST(ZipHeaderInfo, ReadsCentralRecordsAndStopsWhereNoneIs) {
     entry.externalAttributes = 0x21;
     const std::string archive = BuildStoredZip({entry});
     const int64_t centralStart = 30 + 13 + 7;
-    MemoryStream stream(archive);
+    TMemoryStream stream(Bytes(archive));
     stream.Seek(centralStart, soBeginning);
     TStream* in = &stream;
 
@@ -121,8 +127,8 @@ TEST(ZipHeaderInfo, ReadsCentralRecordCutAtTheEndOfAPart) {
     const std::string archive = BuildStoredZip({{"name.txt", "x"}});
     const size_t centralStart = 30 + 8 + 1;
     const std::string record = archive.substr(centralStart, 46 + 8);
-    MemoryStream firstPart(record.substr(0, 20));
-    MemoryStream secondPart(record.substr(20));
+    TMemoryStream firstPart(Bytes(record.substr(0, 20)));
+    TMemoryStream secondPart(Bytes(record.substr(20)));
     TStream* in = &firstPart;
     int switches = 0;
     TZipHeaderInfo item;
@@ -136,7 +142,7 @@ TEST(ZipHeaderInfo, ReadsCentralRecordCutAtTheEndOfAPart) {
 }
 
 TEST(ZipHeaderInfo, ReadsLocalHeaderAndLeavesStreamAfterName) {
-    MemoryStream stream(BuildStoredZip({{"dir/a.bin", "12345"}}));
+    TMemoryStream stream(Bytes(BuildStoredZip({{"dir/a.bin", "12345"}})));
     TZipHeaderInfo item;
     ASSERT_TRUE(item.ReadLocalHeader(stream));
     EXPECT_EQ(item.FullName(), "dir\\a.bin");
@@ -148,14 +154,14 @@ TEST(ZipHeaderInfo, ReadsLocalHeaderAndLeavesStreamAfterName) {
 }
 
 TEST(EndCentral, FileShorterThanTheRecordHasNone) {
-    MemoryStream stream(std::string(21, 'P'));
+    TMemoryStream stream(Bytes(std::string(21, 'P')));
     TEndCentral end;
     EXPECT_FALSE(end.LocateEndOfCentral(stream));
 }
 
 TEST(EndCentral, EmptyArchiveAndCommentPosition) {
     const std::string archive = BuildStoredZip({}, "remark");
-    MemoryStream stream(archive);
+    TMemoryStream stream(Bytes(archive));
     TEndCentral end;
     ASSERT_TRUE(end.LocateEndOfCentral(stream));
     EXPECT_EQ(end.TotalEntries, 0);
@@ -167,7 +173,7 @@ TEST(EndCentral, SignatureInsideTheCommentNearestTheEndWins) {
     std::string fake = std::string("PK\x05\x06", 4) + std::string(6, '\0') + "\x07" + std::string(11, '\0');
     fake += std::string("PK\x05\x06", 4);  // fewer than 22 bytes follow this one: not taken
     const std::string archive = BuildStoredZip({{"a.txt", "a"}}, fake);
-    MemoryStream stream(archive);
+    TMemoryStream stream(Bytes(archive));
     TEndCentral end;
     ASSERT_TRUE(end.LocateEndOfCentral(stream));
     EXPECT_EQ(end.TotalEntries, 7);  // the fake record in the comment

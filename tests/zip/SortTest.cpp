@@ -8,6 +8,7 @@
 
 #include <memory>
 
+using namespace testsupport;
 using namespace ziptest;
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace testsupport;
 using namespace ziptest;
 
 namespace {
