@@ -23,6 +23,7 @@ exit_code() {  # exit_code EXPECTED ARGS...: the tool's exit code equals EXPECTE
   local expected=$1; shift
   mvunzip "$@" >"$work/out" 2>"$work/err" </dev/null
   local got=$?
+  sed -i 's/\r$//' "$work/out" "$work/err"  # a Windows console ends its lines with CR LF
   [ "$got" -eq "$expected" ] || { echo "  mvunzip $*: exit $got, expected $expected"; cat "$work/err"; return 1; }
 }
 
