@@ -7,6 +7,7 @@
 #include "SetupFolder.h"
 #include "platform/Files.h"
 #include "platform/Shell.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -15,11 +16,6 @@ namespace driver = platform::driver;
 
 constexpr std::uint16_t TabKey = 0x09;
 constexpr std::uint16_t EnterKey = 0x0D;
-
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 std::string CreateFailedText(const std::string& folder) {
     return "Could not create the \"" + folder + "\" directory. Choose other directory for Morvane.";
@@ -30,7 +26,7 @@ protected:
     InstallChecksTest() {
         folder.WritePayloadPart("setup.dat", 2007, 3, 5);
         folder.WriteFile("blocker", "a file where a folder would have to be");
-        unreachable = Utf8Of(folder.Path() / "blocker" / "x");
+        unreachable = folder.Path() + "\\blocker\\x";
     }
     Window Edit(Window window) { return driver::Children(window, "Edit").front(); }
     void PressInstall(Window window) { driver::ClickButton(*driver::ChildWithText(window, "Button", "Install")); }
@@ -98,15 +94,15 @@ TEST_F(InstallChecksTest, AnEmptyDestinationCannotBeCreated) {
 }
 
 TEST_F(InstallChecksTest, ANewDestinationIsCreatedAndLeftWithoutTheProbeFile) {
-    const std::filesystem::path destination = folder.Path() / "new" / "Morvane";
+    const std::string destination = folder.Path() + "\\new\\Morvane";
     folder.Start();
     const Window window = folder.VisibleMainWindow();
     ASSERT_TRUE(window);
-    driver::SetEditText(Edit(window), Utf8Of(destination));
+    driver::SetEditText(Edit(window), destination);
     PressInstall(window);
     ExitProgram(window);
-    EXPECT_TRUE(std::filesystem::is_directory(destination));
-    EXPECT_TRUE(std::filesystem::is_empty(destination));
+    EXPECT_TRUE(platform::DirectoryExists(destination));
+    EXPECT_TRUE(std::filesystem::is_empty(testsupport::Native(destination))) << "no probe file left";
 }
 
 // An old shared component in the system folder, removed again afterwards.
@@ -115,12 +111,8 @@ protected:
     OldComponentTest() : component(platform::SystemDirectory() + "\\zi4.dll") {}
     ~OldComponentTest() override { platform::DeleteFile(component); }
     void WriteComponent(int year, int month, int day) {
-        std::FILE* file = std::fopen(component.c_str(), "wb");
-        ASSERT_TRUE(file);
-        std::fclose(file);
-        const std::uint32_t date = (static_cast<std::uint32_t>(year - 1980) << 9) |
-                                   (static_cast<std::uint32_t>(month) << 5) | static_cast<std::uint32_t>(day);
-        ASSERT_TRUE(platform::FileSetDate(component, (date << 16) | (12u << 11)));
+        testsupport::WriteFileBytes(component, "");
+        ASSERT_TRUE(platform::FileSetDate(component, DosNoon(year, month, day)));
     }
     std::string component;
 };
@@ -130,7 +122,7 @@ TEST_F(OldComponentTest, ComponentOf2005AsksAndOneOf2006DoesNot) {
     folder.Start();
     const Window window = folder.VisibleMainWindow();
     ASSERT_TRUE(window);
-    driver::SetEditText(Edit(window), Utf8Of(folder.Path() / "target"));
+    driver::SetEditText(Edit(window), folder.Path() + "\\target");
     PressInstall(window);
     const Window warning = folder.WaitForMessageBox();
     ASSERT_TRUE(warning);

@@ -1,14 +1,14 @@
-// The distribution folder of an end-to-end test, in the system's temporary folder.
+// The distribution folder of an end-to-end test, a temporary folder of the test support.
 #include "SetupFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <fstream>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
 #include "platform/Files.h"
+#include "tests/support/TestFiles.h"
 
 namespace e2e {
 
@@ -16,58 +16,34 @@ namespace {
 
 constexpr auto PollInterval = std::chrono::milliseconds(50);
 
-std::filesystem::path PathOf(const std::string& utf8) { return std::u8string(utf8.begin(), utf8.end()); }
+}  // namespace
 
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-std::filesystem::path UniqueFolder() {
-    static std::atomic<int> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    return std::filesystem::temp_directory_path() /
-           ("morvane-e2e-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-}
-
-std::uint32_t DosDateTime(int year, int month, int day) {
+std::uint32_t DosNoon(int year, int month, int day) {
     const std::uint32_t date = (static_cast<std::uint32_t>(year - 1980) << 9) |
                                (static_cast<std::uint32_t>(month) << 5) | static_cast<std::uint32_t>(day);
     const std::uint32_t noon = 12u << 11;
     return (date << 16) | noon;
 }
 
-}  // namespace
-
-SetupFolder::SetupFolder() : folder_(UniqueFolder()) {
+SetupFolder::SetupFolder() {
     static std::once_flag screenPrepared;
     std::call_once(screenPrepared, platform::driver::UseUnmanagedWindowsUnderWine);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::copy_file(PathOf(MORVANE_SETUP_EXE), folder_ / "setup.exe");
+    std::filesystem::copy_file(testsupport::Native(MORVANE_SETUP_EXE), testsupport::Native(folder_ / "setup.exe"));
 }
 
-SetupFolder::~SetupFolder() {
-    program_.reset();
-    std::error_code ignored;
-    for (int attempt = 0; attempt < 20 && std::filesystem::exists(folder_, ignored); ++attempt) {
-        std::filesystem::remove_all(folder_, ignored);
-        if (ignored) std::this_thread::sleep_for(PollInterval);
-    }
-}
+SetupFolder::~SetupFolder() { program_.reset(); }
 
 void SetupFolder::WriteFile(const std::string& name, const std::string& content) const {
-    std::ofstream out(folder_ / PathOf(name), std::ios::binary);
-    out << content;
+    testsupport::WriteFileBytes(folder_ / name, content);
 }
 
 void SetupFolder::WritePayloadPart(const std::string& name, int year, int month, int day) const {
     WriteFile(name, "payload");
-    const std::string path = Utf8Of(folder_ / PathOf(name));
-    ASSERT_TRUE(platform::FileSetDate(path, DosDateTime(year, month, day)));
+    ASSERT_TRUE(platform::FileSetDate(folder_ / name, DosNoon(year, month, day)));
 }
 
 platform::driver::TProgram& SetupFolder::Start() {
-    program_ = std::make_unique<platform::driver::TProgram>(Utf8Of(folder_ / "setup.exe"));
+    program_ = std::make_unique<platform::driver::TProgram>(folder_ / "setup.exe");
     return *program_;
 }
 

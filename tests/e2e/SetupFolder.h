@@ -4,12 +4,13 @@
 #pragma once
 
 #include <chrono>
-#include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/FormDriver.h"
+#include "tests/support/TempFolder.h"
 
 namespace e2e {
 
@@ -20,6 +21,9 @@ inline constexpr const char* MainWindowClass = "TInstF1";
 inline constexpr const char* MainWindowCaption = "Morvane Install";
 inline constexpr const char* MessageBoxClass = "#32770";
 
+// Noon of a day as an MS-DOS date and time (date in the high half), as file dates are set.
+std::uint32_t DosNoon(int year, int month, int day);
+
 class SetupFolder {
 public:
     SetupFolder();
@@ -27,7 +31,8 @@ public:
     SetupFolder(const SetupFolder&) = delete;
     SetupFolder& operator=(const SetupFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return folder_; }
+    // UTF-8 with backslashes.
+    const std::string& Path() const { return folder_.Path(); }
     // A file beside setup.exe with the given content.
     void WriteFile(const std::string& name, const std::string& content) const;
     // A payload part whose last-write date is the given day (local time).
@@ -53,8 +58,8 @@ public:
     bool EndsNormally();
 
 private:
-    std::filesystem::path folder_;
-    std::unique_ptr<platform::driver::TProgram> program_;
+    testsupport::TempFolder folder_;
+    std::unique_ptr<platform::driver::TProgram> program_;  // ends before the folder goes
 };
 
 }  // namespace e2e

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "app/FolderDiscovery.h"
 #include "app/OverrideFileReader.h"
@@ -13,13 +11,10 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "profile/ProductValues.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
-
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -29,23 +24,14 @@ std::string Lower(std::string text) {
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TemporaryFolder : public ::testing::Test {
 protected:
-    TemporaryFolder() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("morvane-startup-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(folder_);
-    }
-    ~TemporaryFolder() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string PathOf(const std::string& name) const { return Utf8Of(folder_ / name); }
-    std::string Folder() const { return Utf8Of(folder_); }
+    std::string PathOf(const std::string& name) const { return folder_ / name; }
+    std::string Folder() const { return folder_.Path(); }
     void Write(const std::string& name, const std::string& content) const {
-        std::ofstream(folder_ / name, std::ios::binary) << content;
+        testsupport::WriteFileBytes(PathOf(name), content);
     }
 
 private:
-    std::filesystem::path folder_;
+    testsupport::TempFolder folder_;
 };
 
 TEST(FolderDiscovery, ProgramFilesComesFromTheRegistry) {
