@@ -13,6 +13,7 @@ declare -A probe=(
   [mingw-w64]=/usr/bin/x86_64-w64-mingw32-g++-posix
   [wine]=/usr/bin/wine
   [wine64]=/usr/lib/wine/wine64
+  [fonts-wine]=/usr/share/wine/fonts/marlett.ttf
   [xvfb]=/usr/bin/Xvfb
   [xauth]=/usr/bin/xauth
   [clang]=/usr/bin/clang++
