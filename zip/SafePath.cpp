@@ -6,11 +6,13 @@
 
 namespace {
 
+// Windows drops trailing dots and spaces from a name, so ". ." or ".. " may come to mean ".."
+// there: a component of nothing but dots and spaces never names a folder of its own.
 bool IsOnlyDots(std::string_view component) {
-    return std::all_of(component.begin(), component.end(), [](char c) { return c == '.'; });
+    return std::all_of(component.begin(), component.end(), [](char c) { return c == '.' || c == ' '; });
 }
 
-// Empty, dots only (".", "..", "..."), or with a colon ("C:", "file:stream").
+// Empty, dots and spaces only (".", "..", ".. "), or with a colon ("C:", "file:stream").
 bool StaysBelowFolder(std::string_view component) {
     return !component.empty() && !IsOnlyDots(component) &&
            component.find(':') == std::string_view::npos;

@@ -1,7 +1,7 @@
 // Where an archive entry may land: the destination folder built from a stored folder, and
 // the test of a stored file name. Whatever an archive holds, the results lie inside the
 // destination folder: stored folders lose drive prefixes, leading and doubled backslashes,
-// ".." and every other component made only of dots, and components with a colon (a drive or
+// ".." and every other component made only of dots (and spaces), and components with a colon (a drive or
 // an NTFS stream); a file name made only of dots is refused. Extraction and the setup's own
 // placement of staged files both go through here, so they agree on every path.
 #pragma once

@@ -26,6 +26,7 @@ TEST(SafePath, DestinationFolderOfStoredFolders) {
         {"\\\\server\\share\\", "", "C:\\out\\server\\share\\"},
         {"a\\\\b\\", "", "C:\\out\\a\\b\\"},
         {"...\\x\\", "", "C:\\out\\x\\"},
+        {".. \\. .\\x\\", "", "C:\\out\\x\\"},
         {".\\x\\", "", "C:\\out\\x\\"},
         {"dir\\file:\\", "", "C:\\out\\dir\\"},
         {"C:..\\x\\", "", "C:\\out\\x\\"},
@@ -50,7 +51,7 @@ TEST(SafePath, CleanRelativeFolderKeepsOnlyRealComponents) {
 TEST(SafePath, FileNames) {
     for (const char* name : {"a.txt", ".profile", "x..y", "name."})
         EXPECT_TRUE(safepath::IsSafeFileName(name)) << name;
-    for (const char* name : {"", ".", "..", "...", "a:b", "a\\b", "a/b"})
+    for (const char* name : {"", ".", "..", "...", ".. ", " ", "a:b", "a\\b", "a/b"})
         EXPECT_FALSE(safepath::IsSafeFileName(name)) << name;
 }
 
