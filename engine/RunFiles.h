@@ -1,0 +1,20 @@
+// The folders of an installation run inside the destination and the small file rules that
+// several steps of the run share.
+#pragma once
+
+#include <string>
+
+#include "profile/Profile.h"
+
+// Names of the run's working folders below InstallDir.
+inline constexpr const char* StagingFolderName = "TEMP";
+inline constexpr const char* UninstallFolderName = "UNINST";
+
+std::string StagingDir(const TProductProfile& profile);    // InstallDir\TEMP: extraction writes here
+std::string UninstallDir(const TProductProfile& profile);  // InstallDir\UNINST: holds the uninstall log
+
+// Removes the read-only attribute of a file that carries it; a missing file is left alone.
+void ClearReadOnly(const std::string& path);
+
+// One item of the report's lists of files: the path in double quotes, a comma and a blank.
+std::string ReportItem(const std::string& path);

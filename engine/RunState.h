@@ -1,0 +1,16 @@
+// What one installation run gathers while it goes: the lines of the uninstall log and the
+// texts of the final report. The progress window owns one; file placement, the shortcuts and
+// the finishing step fill it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TRunState {
+    std::vector<std::string> UninstallList;  // header line first, then one path per line
+    std::string NotUpdatedFiles;             // items of ReportItem: targets not replaced
+    std::string NotCreatedFiles;             // preserved files that could not be created
+    std::string FailedShortcuts;
+    std::string GroupFailure;
+    bool Finished = false;                   // the uninstall log is written
+};

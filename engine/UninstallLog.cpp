@@ -1,0 +1,85 @@
+// Building, merging and writing the uninstall log.
+#include "engine/UninstallLog.h"
+
+#include <unordered_set>
+
+#include "engine/RunFiles.h"
+#include "platform/AnsiEncode.h"
+#include "platform/AnsiText.h"
+#include "platform/Exceptions.h"
+#include "platform/FileStream.h"
+#include "platform/Files.h"
+#include "platform/LocaleText.h"
+#include "profile/Placeholders.h"
+
+namespace {
+
+std::string ReadWholeFile(const std::string& path) {
+    TFileStream file(path, fmOpenRead | fmShareDenyWrite);
+    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+    if (!bytes.empty() && file.Read(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
+        throw EReadError("Cannot read " + path);
+    return bytes;
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+    TFileStream file(path, fmCreate);
+    if (!bytes.empty() && file.Write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
+        throw EWriteError("Cannot write " + path);
+}
+
+std::string LogText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + LogLineEnd;
+    return platform::Utf8ToAnsi(text);
+}
+
+}  // namespace
+
+std::string UninstallHeader(const TProductProfile& profile) {
+    std::string header;
+    for (const std::string& text : profile.UninstallTexts) header += text + UninstallTextSeparator;
+    return header;
+}
+
+std::vector<std::string> StartUninstallList(const TProductProfile& profile) {
+    std::vector<std::string> list{UninstallHeader(profile)};
+    for (const std::string& entry : profile.ExtraUninstallEntries.Active()) list.push_back(ExpandInstallDir(entry));
+    return list;
+}
+
+std::string UninstallLogPath(const TProductProfile& profile) { return UninstallDir(profile) + "\\" + profile.LogName; }
+
+std::vector<std::string> SplitLogLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        lines.emplace_back(text.substr(start, end - start));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> MergeUninstallLines(std::vector<std::string> earlier,
+                                             const std::vector<std::string>& uninstallList) {
+    if (uninstallList.empty()) return earlier;
+    if (!earlier.empty()) earlier.front() = uninstallList.front();
+    std::unordered_set<std::string> present;
+    for (const std::string& line : earlier) present.insert(platform::UpperCaseText(line));
+    for (std::size_t i = 1; i < uninstallList.size(); ++i)
+        if (present.insert(platform::UpperCaseText(uninstallList[i])).second) earlier.push_back(uninstallList[i]);
+    return earlier;
+}
+
+void WriteUninstallLog(const std::string& logPath, const std::vector<std::string>& uninstallList) {
+    if (!platform::FileExists(logPath)) {
+        WriteWholeFile(logPath, LogText(uninstallList));
+        return;
+    }
+    ClearReadOnly(logPath);
+    std::vector<std::string> earlier = SplitLogLines(platform::AnsiToUtf8(ReadWholeFile(logPath)));
+    WriteWholeFile(logPath, LogText(MergeUninstallLines(std::move(earlier), uninstallList)));
+}

@@ -1,0 +1,35 @@
+// The uninstall log: a text file in UninstallDir that the external uninstaller reads. Line 1
+// holds the uninstaller's four texts, each closed by "|"; every further line is one path to
+// remove. The file is 8-bit text in the system's ANSI code page and every line ends with CR LF.
+// A log left by an earlier installation is merged: it gets the new header and the new lines
+// it does not hold yet, so it only grows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "profile/Profile.h"
+
+inline constexpr const char* UninstallTextSeparator = "|";
+inline constexpr const char* LogLineEnd = "\r\n";
+
+// The first line: UninstallTexts 0 to 3, each followed by the separator.
+std::string UninstallHeader(const TProductProfile& profile);
+// The list as the run starts it: the header, then the ExtraUninstallEntries with
+// %InstallDir% expanded, in profile order.
+std::vector<std::string> StartUninstallList(const TProductProfile& profile);
+// UninstallDir\LogName.
+std::string UninstallLogPath(const TProductProfile& profile);
+
+// The lines of a text: a line ends at CR, at LF or at the pair CR LF.
+std::vector<std::string> SplitLogLines(std::string_view text);
+// An earlier log's lines with the new header put in place of its first line (when it has
+// one) and the new lines from the second on appended unless already there, letter case aside.
+std::vector<std::string> MergeUninstallLines(std::vector<std::string> earlier,
+                                             const std::vector<std::string>& uninstallList);
+
+// Writes uninstallList to the log, or merges it into the log that is already there (a
+// read-only log is made writable first). Raises the platform's stream errors when the log
+// cannot be read or written: the run then takes its failure path.
+void WriteUninstallLog(const std::string& logPath, const std::vector<std::string>& uninstallList);

@@ -1,0 +1,22 @@
+// The file operations of the installation run that Files.h does not hold: the read-only
+// attribute, moving a file into place and a file's last-write time as MS-DOS stamps it.
+// Paths are UTF-8 with backslashes; none of these raise.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// True when the file exists and carries the read-only attribute (on POSIX: no owner write bit).
+bool IsReadOnlyFile(const std::string& path);
+// Takes the read-only attribute away; false when the file is missing or keeps it.
+bool MakeFileWritable(const std::string& path);
+// Moves a file to a new name that must not exist yet, to another drive as well.
+bool RenameFile(const std::string& from, const std::string& to);
+// The last-write time as an MS-DOS date/time (local time, two-second steps, date in the high
+// half), so that two values compare as times; absent when the file cannot be read.
+std::optional<uint32_t> FileDosDateTime(const std::string& path);
+
+}  // namespace platform

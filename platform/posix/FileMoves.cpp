@@ -1,0 +1,61 @@
+// The installation run's file operations on POSIX. Read-only means that the owner may not
+// write; a move to another file system copies the file and removes the original.
+#include "platform/FileMoves.h"
+
+#include "platform/posix/DosTime.h"
+#include "platform/posix/PosixPath.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <sys/stat.h>
+
+namespace platform {
+namespace {
+
+using posix::ToSystemPath;
+
+bool RegularFileStat(const std::string& systemPath, struct stat& info) {
+    return stat(systemPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool CopyAcrossFileSystems(const std::string& from, const std::string& to) {
+    std::error_code error;
+    if (!std::filesystem::copy_file(from, to, error)) return false;
+    if (std::remove(from.c_str()) == 0) return true;
+    std::filesystem::remove(to, error);  // the original stays, so the copy goes
+    return false;
+}
+
+}  // namespace
+
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat info {};
+    return RegularFileStat(ToSystemPath(path), info) && (info.st_mode & S_IWUSR) == 0;
+}
+
+bool MakeFileWritable(const std::string& path) {
+    const std::string systemPath = ToSystemPath(path);
+    struct stat info {};
+    if (!RegularFileStat(systemPath, info)) return false;
+    return chmod(systemPath.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    const std::string source = ToSystemPath(from);
+    const std::string target = ToSystemPath(to);
+    struct stat info {};
+    if (lstat(target.c_str(), &info) == 0) return false;  // rename would replace it silently
+    if (std::rename(source.c_str(), target.c_str()) == 0) return true;
+    return errno == EXDEV && CopyAcrossFileSystems(source, target);
+}
+
+std::optional<uint32_t> FileDosDateTime(const std::string& path) {
+    struct stat info {};
+    if (!RegularFileStat(ToSystemPath(path), info)) return std::nullopt;
+    return posix::UnixTimeToDosDateTime(info.st_mtime);
+}
+
+}  // namespace platform

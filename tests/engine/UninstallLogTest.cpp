@@ -1,0 +1,113 @@
+// The uninstall log: its first lines as the run starts them, the line reading of an earlier
+// log, and the file written fresh, merged into an earlier log, over a read-only log, and
+// where it cannot be written.
+#include "engine/UninstallLog.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Exceptions.h"
+#include "platform/FileMoves.h"
+#include "platform/Files.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+const std::string kHeader = "Uninstall|Sure?|Done.|Not removed:|";
+
+class UninstallLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Profile() = TProductProfile{};
+        Profile().InstallDir = folder_.Path();
+        Profile().LogName = "test.log";
+        platform::ForceDirectories(UninstallDirPath());
+    }
+    std::string UninstallDirPath() const { return folder_ / "UNINST"; }
+    std::string LogPath() const { return UninstallLogPath(Profile()); }
+
+    testsupport::TempFolder folder_;
+};
+
+TEST_F(UninstallLogTest, ListStartsWithTheHeaderAndTheExpandedExtraEntries) {
+    TProductProfile& profile = Profile();
+    profile.UninstallTexts[0] = "Uninstall";
+    profile.UninstallTexts[1] = "Sure?";
+    profile.UninstallTexts[2] = "Done.";
+    profile.UninstallTexts[3] = "Not removed:";
+    profile.ExtraUninstallEntries.Add("%InstallDir%\\TEACHER\\a");
+    profile.ExtraUninstallEntries.Add("%INSTALLDIR%\\VAZidAzave.ini");
+    profile.ExtraUninstallEntries.Items[2] = "%InstallDir%\\inactive";
+
+    const std::vector<std::string> expected{kHeader, profile.InstallDir + "\\TEACHER\\a",
+                                            profile.InstallDir + "\\VAZidAzave.ini"};
+    EXPECT_EQ(StartUninstallList(profile), expected);
+    EXPECT_EQ(LogPath(), UninstallDirPath() + "\\test.log");
+}
+
+struct LineCase {
+    const char* text;
+    std::vector<std::string> lines;
+};
+
+TEST(UninstallLogLines, EndAtCarriageReturnLineFeedOrThePair) {
+    const LineCase cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"\r\n", {""}},
+    };
+    for (const LineCase& c : cases) EXPECT_EQ(SplitLogLines(c.text), c.lines) << "text: " << c.text;
+}
+
+TEST_F(UninstallLogTest, FreshLogHoldsTheListUnchangedWithEveryLineClosed) {
+    const std::vector<std::string> list{kHeader, "C:\\P\\a.exe", "C:\\P\\a.exe", "C:\\G\\Start.lnk"};
+    WriteUninstallLog(LogPath(), list);
+    EXPECT_EQ(ReadFileBytes(LogPath()), kHeader + "\r\nC:\\P\\a.exe\r\nC:\\P\\a.exe\r\nC:\\G\\Start.lnk\r\n");
+}
+
+TEST_F(UninstallLogTest, EarlierLogKeepsItsLinesGetsTheNewHeaderAndOnlyNewLines) {
+    WriteFileBytes(LogPath(), "Old header|\r\nC:\\P\\a.exe\r\nC:\\P\\gone.txt\n");
+    const std::vector<std::string> list{kHeader, "c:\\p\\A.EXE", "C:\\P\\b.exe", "C:\\P\\B.EXE", "C:\\P\\a.exe"};
+    WriteUninstallLog(LogPath(), list);
+    EXPECT_EQ(ReadFileBytes(LogPath()), kHeader + "\r\nC:\\P\\a.exe\r\nC:\\P\\gone.txt\r\nC:\\P\\b.exe\r\n");
+}
+
+TEST_F(UninstallLogTest, EmptyEarlierLogGetsTheNewLinesButNoHeader) {
+    WriteFileBytes(LogPath(), "");
+    WriteUninstallLog(LogPath(), {kHeader, "C:\\P\\a.exe"});
+    EXPECT_EQ(ReadFileBytes(LogPath()), "C:\\P\\a.exe\r\n");
+}
+
+TEST_F(UninstallLogTest, ReadOnlyEarlierLogIsMadeWritableAndRewritten) {
+    WriteFileBytes(LogPath(), "Old|\r\n");
+    ASSERT_TRUE(platform::FileSetAttr(LogPath(), 0x01));
+    ASSERT_TRUE(platform::IsReadOnlyFile(LogPath()));
+    WriteUninstallLog(LogPath(), {kHeader, "C:\\P\\a.exe"});
+    EXPECT_EQ(ReadFileBytes(LogPath()), kHeader + "\r\nC:\\P\\a.exe\r\n");
+    EXPECT_FALSE(platform::IsReadOnlyFile(LogPath()));
+}
+
+TEST_F(UninstallLogTest, IsWrittenInTheAnsiCodePageAndMergedInIt) {
+    const std::string cafe = "C:\\P\\Caf\xC3\xA9.txt";  // UTF-8 in memory
+    WriteUninstallLog(LogPath(), {kHeader, cafe});
+    const std::string bytes = ReadFileBytes(LogPath());
+    EXPECT_EQ(bytes.find('\xC3'), std::string::npos) << "UTF-8 found in the log";
+
+    WriteUninstallLog(LogPath(), {kHeader, "C:\\P\\CAF\xC3\x89.TXT"});  // the same, in upper case
+    EXPECT_EQ(ReadFileBytes(LogPath()), bytes);
+}
+
+TEST_F(UninstallLogTest, MissingUninstallFolderRaisesAStreamError) {
+    const std::string log = folder_ / "missing\\test.log";
+    EXPECT_THROW(WriteUninstallLog(log, {kHeader}), Exception);
+    EXPECT_FALSE(platform::FileExists(log));
+}
+
+}  // namespace
