@@ -1,0 +1,100 @@
+// The steps of PlaceFile.
+#include "engine/FilePlacement.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/PlacementRules.h"
+#include "engine/RunFiles.h"
+#include "platform/FileMoves.h"
+#include "platform/Files.h"
+#include "profile/MessageFormat.h"
+
+namespace {
+
+std::string FoldAsciiUpper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string ParentFolder(const std::string& path) { return path.substr(0, path.rfind('\\')); }
+
+platform::MessageResult AskWithMessageBox(const std::string& text) {
+    return platform::ShowMessageBox(text, "Warning", platform::MessageButtons::RetryIgnore,
+                                    platform::MessageKind::Warning);
+}
+
+}  // namespace
+
+FilePlacement::FilePlacement(TProductProfile& profile, TRunState& state, RetryQuestion askRetry)
+    : profile_(profile), state_(state), askRetry_(askRetry ? std::move(askRetry) : AskWithMessageBox) {}
+
+void FilePlacement::PlaceFile(std::string_view fullName) {
+    const std::string name = StagedEntryName(fullName);
+    if (name.empty() || IsExcludedEntry(profile_, name)) return;
+    const std::string target = PlacementTarget(profile_, name);
+    if (target.empty()) return;
+    const std::string staged = StagingDir(profile_) + "\\" + name;
+    const bool systemEntry = IsSystemEntry(name);
+    if (systemEntry && KeepsNewerSystemFile(staged, target)) return;
+
+    PrepareTargetFolder(target);
+    const bool inPlace = IsPreservedFile(profile_, name) ? CreatePreservedFile(staged, target)
+                                                        : ReplaceTarget(staged, target);
+    if (inPlace && !systemEntry) state_.UninstallList.push_back(target);
+}
+
+// An existing system file stays unless the staged copy is strictly newer, at the two-second
+// steps of DOS time stamps; the forced libraries are replaced whatever their dates.
+bool FilePlacement::KeepsNewerSystemFile(const std::string& staged, const std::string& target) const {
+    if (!platform::FileExists(target) || IsForcedLibrary(target)) return false;
+    const auto stagedTime = platform::FileDosDateTime(staged);
+    const auto targetTime = platform::FileDosDateTime(target);
+    return !stagedTime || !targetTime || *stagedTime <= *targetTime;
+}
+
+// Creates a missing target folder and remembers it (ASCII upper case, once) so that the
+// failure path can remove it again. Failures show up when the file is moved.
+void FilePlacement::PrepareTargetFolder(const std::string& target) {
+    const std::string folder = ParentFolder(target);
+    if (platform::DirectoryExists(folder) || !platform::ForceDirectories(folder)) return;
+    const std::string recorded = FoldAsciiUpper(folder);
+    const auto known = profile_.CreateDirs.Active();
+    const bool listed = std::any_of(known.begin(), known.end(),
+                                    [&](const std::string& dir) { return FoldAsciiUpper(dir) == recorded; });
+    if (!listed) profile_.CreateDirs.Add(recorded);  // a full list simply stops recording
+}
+
+bool FilePlacement::ReplaceTarget(const std::string& staged, const std::string& target) {
+    if (DeleteWithRetry(target) && platform::RenameFile(staged, target)) return true;
+    state_.NotUpdatedFiles += ReportItem(target);
+    platform::DeleteFile(staged);
+    return false;
+}
+
+// The user's own copy of a preserved file is never touched; only a missing one is created.
+// A kept copy counts as in place.
+bool FilePlacement::CreatePreservedFile(const std::string& staged, const std::string& target) {
+    if (platform::FileExists(target)) {
+        platform::DeleteFile(staged);
+        return true;
+    }
+    if (platform::RenameFile(staged, target)) return true;
+    state_.NotCreatedFiles += ReportItem(target);
+    platform::DeleteFile(staged);
+    return false;
+}
+
+// True when no target is in the way any more; false when the user chose Ignore.
+bool FilePlacement::DeleteWithRetry(const std::string& target) {
+    if (!platform::FileExists(target)) return true;
+    ClearReadOnly(target);
+    bool deleted = platform::DeleteFile(target);
+    while (!deleted) {
+        const std::string question = FormatText(profile_.FileLockedMessage, {target, profile_.ProductName});
+        if (askRetry_(question) == platform::mrIgnore) return false;
+        deleted = platform::DeleteFile(target);
+    }
+    return true;
+}

@@ -1,0 +1,44 @@
+// PlaceFile: moves one extracted file from the staging folder to its place and applies the
+// product's rules: excluded environments stay behind, SYSTEM\ entries go to the system folder
+// (an existing file there only gives way to a newer one, except the forced libraries), target
+// folders are created and remembered, the user's preserved files are kept, and a target in
+// use is retried as long as the user asks. What could not be placed goes to the report;
+// what was placed below InstallDir goes to the uninstall list.
+//
+// Paths come from the entry's name cleaned exactly as extraction cleans it, so the staged
+// file is the one extraction wrote, and no name can reach outside InstallDir (or outside the
+// system folder for SYSTEM\ entries).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/RunState.h"
+#include "platform/Ui.h"
+#include "profile/Profile.h"
+
+// The question asked when a target cannot be deleted; it gets the formatted text and answers
+// mrRetry or mrIgnore (anything but mrIgnore counts as Retry).
+using RetryQuestion = std::function<platform::MessageResult(const std::string& text)>;
+
+class FilePlacement {
+public:
+    // An empty question falls back to the platform's warning message box.
+    FilePlacement(TProductProfile& profile, TRunState& state, RetryQuestion askRetry);
+
+    // fullName: the entry's stored path, relative, as the component reports it.
+    void PlaceFile(std::string_view fullName);
+
+private:
+    bool KeepsNewerSystemFile(const std::string& staged, const std::string& target) const;
+    void PrepareTargetFolder(const std::string& target);
+    // Both true when the file is in place afterwards; false after reporting the failure.
+    bool ReplaceTarget(const std::string& staged, const std::string& target);
+    bool CreatePreservedFile(const std::string& staged, const std::string& target);
+    bool DeleteWithRetry(const std::string& target);
+
+    TProductProfile& profile_;
+    TRunState& state_;
+    RetryQuestion askRetry_;
+};
