@@ -120,5 +120,21 @@ for f in gpl3.txt cmake.bin one.txt empty.txt rand.bin; do
   check "sd-deflate $f byte for byte" cmp -s "$testdata/originals/$f" "$work/x-sd-deflate.zip/$f"
 done
 
+# The pre-Deflate methods: every legacy archive tests clean, and the sd-* ones extract to
+# their originals byte for byte (unzip cannot serve as the oracle: it lacks Reduce).
+for archive in "$testdata"/legacy/*; do
+  name=$(basename "$archive")
+  check "$name: test passes" exit_code 0 -t -q "$(native "$archive")"
+  case $name in
+    sd-*)
+      dest=$work/legacy-$name
+      check "$name: extraction" exit_code 0 -q -o -d "$(native "$dest")" "$(native "$archive")"
+      for f in "$dest"/*; do
+        check "$name: $(basename "$f") byte for byte" cmp -s "$testdata/originals/$(basename "$f")" "$f"
+      done
+      ;;
+  esac
+done
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
