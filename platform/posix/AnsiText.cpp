@@ -3,6 +3,7 @@
 // byte is the Latin-1 character of the same number.
 #include "platform/AnsiEncode.h"
 #include "platform/AnsiText.h"
+#include "platform/posix/Utf8.h"
 
 #include <cstdint>
 
@@ -31,19 +32,6 @@ char ByteOfCodePoint(char32_t codePoint) {
     for (int i = 0; i < 32; ++i)
         if (kCodePage1252Low[i] != 0 && kCodePage1252Low[i] == codePoint) return static_cast<char>(0x80 + i);
     return kUnmapped;
-}
-
-void AppendUtf8(std::string& out, char32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | codePoint >> 6);
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | codePoint >> 12);
-        out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
 }
 
 // The code point that starts at text[at], advancing at; a broken sequence gives one

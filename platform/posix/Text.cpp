@@ -2,6 +2,7 @@
 // ASCII (the control codes stay control codes, as the Windows conversion keeps them); the
 // upper half maps through the table below.
 #include "platform/Text.h"
+#include "platform/posix/Utf8.h"
 
 #include <cstdint>
 
@@ -27,20 +28,6 @@ constexpr char16_t kCodePage437High[128] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // 0xF0
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
-
-// Every code point of the table lies below 0x10000: one to three UTF-8 bytes.
-void AppendUtf8(std::string& out, char16_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | codePoint >> 6);
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | codePoint >> 12);
-        out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
 
 }  // namespace
 
