@@ -40,9 +40,12 @@ void FilePlacement::PlaceFile(std::string_view fullName) {
     if (systemEntry && KeepsNewerSystemFile(staged, target)) return;
 
     PrepareTargetFolder(target);
-    const bool inPlace = IsPreservedFile(profile_, name) ? CreatePreservedFile(staged, target)
-                                                        : ReplaceTarget(staged, target);
-    if (inPlace && !systemEntry) state_.UninstallList.push_back(target);
+    const bool preserved = IsPreservedFile(profile_, name);
+    const bool keptUserCopy = preserved && platform::FileExists(target);
+    const bool inPlace = preserved ? CreatePreservedFile(staged, target) : ReplaceTarget(staged, target);
+    if (!inPlace || systemEntry) return;
+    state_.UninstallList.push_back(target);
+    if (!keptUserCopy) state_.PlacedFiles.push_back(target);
 }
 
 // An existing system file stays unless the staged copy is strictly newer, at the two-second

@@ -13,4 +13,7 @@ struct TRunState {
     std::string FailedShortcuts;
     std::string GroupFailure;
     bool Finished = false;                   // the uninstall log is written
+    // What this run wrote: files moved into InstallDir (not a preserved file that was kept)
+    // and shortcut files. The failure path deletes exactly these.
+    std::vector<std::string> PlacedFiles;
 };

@@ -20,6 +20,7 @@ TEST_F(FilePlacementTest, PlacesAFileBelowInstallDirAndListsIt) {
     EXPECT_EQ(Read(Installed("BIN\\prog.exe")), "new");
     EXPECT_FALSE(platform::FileExists(StagingDir(profile()) + "\\BIN\\prog.exe"));
     EXPECT_EQ(state_.UninstallList, std::vector<std::string>{Installed("BIN\\prog.exe")});
+    EXPECT_EQ(state_.PlacedFiles, state_.UninstallList);
     EXPECT_EQ(profile().CreateDirs.Count, 0) << "an existing folder is not recorded";
     EXPECT_EQ(state_.NotUpdatedFiles, "");
 }
@@ -101,6 +102,7 @@ TEST_F(FilePlacementTest, ExistingPreservedFileStaysUntouchedAndIsListed) {
     EXPECT_EQ(Read(Installed("ra4rizav.ini")), "user settings");
     EXPECT_FALSE(platform::FileExists(staged));
     EXPECT_EQ(state_.UninstallList, std::vector<std::string>{Installed("ra4rizav.ini")});
+    EXPECT_TRUE(state_.PlacedFiles.empty()) << "the user's file is not the run's to delete";
 }
 
 TEST_F(FilePlacementTest, MissingPreservedFileIsCreatedAndOnlyWholeNamesArePreserved) {
@@ -114,6 +116,7 @@ TEST_F(FilePlacementTest, MissingPreservedFileIsCreatedAndOnlyWholeNamesArePrese
     EXPECT_EQ(Read(Installed("ra4rizav.ini")), "defaults");
     EXPECT_EQ(Read(Installed("DATA\\RA4RIZAV.INI")), "new data");
     EXPECT_EQ(state_.UninstallList.size(), 2u);
+    EXPECT_EQ(state_.PlacedFiles, state_.UninstallList);
 }
 
 TEST_F(FilePlacementTest, ExcludedEnvironmentStaysInTheStagingFolder) {
