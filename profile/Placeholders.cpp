@@ -49,3 +49,22 @@ std::string ReplaceFirst(std::string_view text, std::string_view placeholder, st
 std::string ExpandInstallDir(std::string_view text) {
     return ReplaceEvery(text, InstallDirPlaceholder, Profile().InstallDir);
 }
+
+std::string ExpandStartDir(std::string_view text, std::string_view sourceDir) {
+    constexpr std::size_t BareDriveLength = 2;  // "D:"
+    if (sourceDir.size() != BareDriveLength) return ReplaceEvery(text, StartDirPlaceholder, sourceDir);
+    // A bare drive names the current folder of that drive, not its root: it gets the root's
+    // backslash, unless the text brings one of its own right behind the placeholder.
+    const std::string root = std::string(sourceDir) + '\\';
+    std::string result;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (MatchesAt(text, pos, StartDirPlaceholder)) {
+            pos += StartDirPlaceholder.size();
+            result += (pos < text.size() && text[pos] == '\\') ? std::string(sourceDir) : root;
+        } else {
+            result += text[pos++];
+        }
+    }
+    return result;
+}

@@ -16,3 +16,6 @@ std::string ReplaceFirst(std::string_view text, std::string_view placeholder, st
 
 // Every %InstallDir% replaced by the profile's current InstallDir.
 std::string ExpandInstallDir(std::string_view text);
+// Every %STARTDIR% replaced by the setup program's folder. A bare drive (D:) is inserted as
+// its root (D:\); %STARTDIR%\x gives D:\x, not D:\\x.
+std::string ExpandStartDir(std::string_view text, std::string_view sourceDir);
