@@ -15,6 +15,8 @@ bool IsReadOnlyFile(const std::string& path);
 bool MakeFileWritable(const std::string& path);
 // Moves a file to a new name that must not exist yet, to another drive as well.
 bool RenameFile(const std::string& from, const std::string& to);
+// Copies a file, replacing a file of the target's name; false when nothing was copied.
+bool CopyFileReplacing(const std::string& from, const std::string& to);
 // The last-write time as an MS-DOS date/time (local time, two-second steps, date in the high
 // half), so that two values compare as times; absent when the file cannot be read.
 std::optional<uint32_t> FileDosDateTime(const std::string& path);

@@ -52,6 +52,12 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return errno == EXDEV && CopyAcrossFileSystems(source, target);
 }
 
+bool CopyFileReplacing(const std::string& from, const std::string& to) {
+    std::error_code error;
+    return std::filesystem::copy_file(ToSystemPath(from), ToSystemPath(to),
+                                      std::filesystem::copy_options::overwrite_existing, error);
+}
+
 std::optional<uint32_t> FileDosDateTime(const std::string& path) {
     struct stat info {};
     if (!RegularFileStat(ToSystemPath(path), info)) return std::nullopt;

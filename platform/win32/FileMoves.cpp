@@ -41,6 +41,11 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_COPY_ALLOWED) != 0;
 }
 
+bool CopyFileReplacing(const std::string& from, const std::string& to) {
+    constexpr BOOL FailIfExists = FALSE;
+    return CopyFileW(WidePath(from).c_str(), WidePath(to).c_str(), FailIfExists) != 0;
+}
+
 std::optional<uint32_t> FileDosDateTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
