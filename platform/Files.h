@@ -11,6 +11,7 @@ namespace platform {
 bool FileExists(const std::string& path);       // a file (not a folder) of that name exists
 bool DirectoryExists(const std::string& path);  // a folder of that name exists
 bool ForceDirectories(const std::string& path); // create the folder with all missing parents
+bool CreateFolder(const std::string& path);     // one level: the parent must exist already
 bool DeleteFile(const std::string& path);
 // Stored attributes of an archive entry: the MS-DOS bits in the low byte (read-only 0x01,
 // hidden 0x02, system 0x04, archive 0x20); on POSIX the Unix mode in the high 16 bits when
@@ -20,5 +21,9 @@ bool FileSetAttr(const std::string& path, uint32_t attributes);
 // MS-DOS date/time (local time, date in the high half).
 bool FileSetDate(const std::string& path, uint32_t dosDateTime);
 std::string GetCurrentDir();
+// The size of the file that a search for path finds among plain files: hidden and system
+// files and folders are passed over. The size is the low 32 bits read as a signed number,
+// as the installation run has always judged targets; -1 when no plain file is found.
+int32_t FileSizeOf(const std::string& path);
 
 }  // namespace platform

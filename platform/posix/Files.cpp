@@ -65,6 +65,8 @@ bool ForceDirectories(const std::string& path) {
     return IsFolder(target) || MakeFolder(target);
 }
 
+bool CreateFolder(const std::string& path) { return mkdir(ToSystemPath(path).c_str(), 0777) == 0; }
+
 bool DeleteFile(const std::string& path) { return unlink(ToSystemPath(path).c_str()) == 0; }
 
 bool FileSetAttr(const std::string& path, uint32_t attributes) {
@@ -90,6 +92,13 @@ std::string GetCurrentDir() {
     char buffer[PATH_MAX];
     if (getcwd(buffer, sizeof buffer) == nullptr) return {};
     return posix::ToPortablePath(buffer);
+}
+
+// POSIX knows no hidden or system files and no wildcard search: the path names the file.
+int32_t FileSizeOf(const std::string& path) {
+    struct stat info {};
+    if (!StatOf(ToSystemPath(path), info) || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<int32_t>(static_cast<uint32_t>(info.st_size));
 }
 
 }  // namespace platform

@@ -15,6 +15,9 @@ namespace {
 
 using win32::Utf8ToWide;
 
+// A search for a plain file passes over these.
+constexpr DWORD kNotPlainFile = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+
 constexpr DWORD kSettableAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 
@@ -43,6 +46,14 @@ bool MakeFolders(const std::wstring& path) {
     return CreateDirectoryW(path.c_str(), nullptr) || IsFolder(path);
 }
 
+// Closes a file search when it goes out of scope.
+struct FileSearch {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    ~FileSearch() {
+        if (handle != INVALID_HANDLE_VALUE) FindClose(handle);
+    }
+};
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -57,6 +68,8 @@ bool ForceDirectories(const std::string& path) {
     while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
     return MakeFolders(folder);
 }
+
+bool CreateFolder(const std::string& path) { return CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0; }
 
 bool DeleteFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) != 0; }
 
@@ -94,6 +107,17 @@ std::string GetCurrentDir() {
     const DWORD written = GetCurrentDirectoryW(length, folder.data());
     folder.resize(written);
     return win32::WideToUtf8(folder);
+}
+
+int32_t FileSizeOf(const std::string& path) {
+    WIN32_FIND_DATAW found{};
+    FileSearch search;
+    search.handle = FindFirstFileW(WidePath(path).c_str(), &found);
+    if (search.handle == INVALID_HANDLE_VALUE) return -1;
+    while ((found.dwFileAttributes & kNotPlainFile) != 0) {
+        if (!FindNextFileW(search.handle, &found)) return -1;
+    }
+    return static_cast<int32_t>(found.nFileSizeLow);
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// The platform's file operations on real files: existence, folder creation, deletion,
+// The platform's file operations on real files: existence, folder creation, deletion, sizes,
 // attributes, dates, the current folder, and names in the OEM code page.
 #include "ScratchFolder.h"
 
@@ -42,6 +42,35 @@ TEST_F(PlatformFilesTest, ForceDirectoriesMakesEveryMissingParent) {
     Touch("blocker");
     EXPECT_FALSE(platform::ForceDirectories(PathOf("blocker\\sub")));
     EXPECT_FALSE(platform::ForceDirectories(""));
+}
+
+TEST_F(PlatformFilesTest, CreateFolderMakesOneLevelOnly) {
+    EXPECT_TRUE(platform::CreateFolder(PathOf("one")));
+    EXPECT_TRUE(fs::is_directory(NativePath("one")));
+    EXPECT_FALSE(platform::CreateFolder(PathOf("one")));  // already there
+    EXPECT_FALSE(platform::CreateFolder(PathOf("missing\\child")));
+    EXPECT_FALSE(fs::exists(NativePath("missing")));
+}
+
+// What a search for a plain file finds: a file's size, nothing (-1) for folders and misses,
+// and on Windows nothing for hidden and system files either.
+TEST_F(PlatformFilesTest, FileSizeOfSeesPlainFilesOnly) {
+    testsupport::WriteFileBytes(PathOf("five.txt"), "12345");
+    testsupport::WriteFileBytes(PathOf("empty.txt"), "");
+    ASSERT_TRUE(platform::ForceDirectories(PathOf("folder")));
+    EXPECT_EQ(platform::FileSizeOf(PathOf("five.txt")), 5);
+    EXPECT_EQ(platform::FileSizeOf(PathOf("empty.txt")), 0);
+    EXPECT_EQ(platform::FileSizeOf(PathOf("folder")), -1);
+    EXPECT_EQ(platform::FileSizeOf(PathOf("missing.txt")), -1);
+    EXPECT_EQ(platform::FileSizeOf(""), -1);
+#ifdef _WIN32
+    for (const uint32_t attribute : {0x02u, 0x04u}) {
+        Touch("marked.txt");
+        ASSERT_TRUE(platform::FileSetAttr(PathOf("marked.txt"), attribute));
+        EXPECT_EQ(platform::FileSizeOf(PathOf("marked.txt")), -1) << attribute;
+        ASSERT_TRUE(platform::FileSetAttr(PathOf("marked.txt"), 0x20));
+    }
+#endif
 }
 
 TEST_F(PlatformFilesTest, DeleteFileRemovesFilesOnly) {

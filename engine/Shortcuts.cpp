@@ -1,0 +1,93 @@
+// The program group and the shortcut step of an installation run. Which switch governs a
+// shortcut is decided on its folder under the system locale's letter case: the Desktop
+// folder itself, or anything inside the Start Menu's Programs folder; any other folder (the
+// uninstall shortcut in the destination) is always served.
+#include "engine/Shortcuts.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/RunFiles.h"
+#include "platform/Files.h"
+#include "platform/LocaleText.h"
+#include "platform/ShellLinks.h"
+#include "profile/MessageFormat.h"
+
+namespace {
+
+constexpr std::size_t kGroupTitleLimit = 100;  // characters of the group name in its failure text
+constexpr const char* kLinkExtension = ".lnk";
+constexpr const char* kLineBreak = "\r\n";
+
+// The first `limit` characters of a UTF-8 text (continuation bytes stay with their lead).
+std::string FirstCharacters(std::string_view text, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool leadByte = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        if (leadByte && characters++ == limit) return std::string(text.substr(0, at));
+    }
+    return std::string(text);
+}
+
+// The group's name as texts show it: without the leading backslash.
+std::string GroupTitle(const TProductProfile& profile) {
+    const std::string_view name = profile.GroupName;
+    return FirstCharacters(name.empty() ? name : name.substr(1), kGroupTitleLimit);
+}
+
+bool IsDesktopShortcut(const TProductProfile& profile, const TLink& link) {
+    return platform::SameTextIgnoringCase(link.Folder, profile.DesktopDir);
+}
+
+bool IsStartMenuShortcut(const TProductProfile& profile, const TLink& link) {
+    if (profile.ProgramsDir.empty()) return false;
+    return platform::UpperCaseText(link.Folder).find(platform::UpperCaseText(profile.ProgramsDir)) !=
+           std::string::npos;
+}
+
+bool SkippedBySwitches(const TProductProfile& profile, const TLink& link) {
+    if (!profile.Desktop && IsDesktopShortcut(profile, link)) return true;
+    return !profile.StartMenu && IsStartMenuShortcut(profile, link);
+}
+
+// A missing or empty target (an uninstaller that is not there, a file left out) is not an
+// error: an old shortcut to it goes, and so does an empty target file.
+void RemoveShortcutWithoutTarget(const TLink& link, const std::string& linkPath) {
+    if (platform::FileExists(linkPath)) platform::DeleteFile(linkPath);
+    if (platform::FileExists(link.Target)) platform::DeleteFile(link.Target);
+}
+
+void ProcessShortcut(const TLink& link, TRunState& state) {
+    const std::string linkName = link.Folder + "\\" + link.Name;
+    const std::string linkPath = linkName + kLinkExtension;
+    if (platform::FileSizeOf(link.Target) <= 0) {
+        RemoveShortcutWithoutTarget(link, linkPath);
+        return;
+    }
+    if (platform::DirectoryExists(link.Folder) &&
+        platform::CreateShellLink(link.Target, link.Arguments, link.WorkDir, linkPath)) {
+        state.UninstallList.push_back(linkPath);
+        state.PlacedFiles.push_back(linkPath);
+        return;
+    }
+    state.FailedShortcuts += ReportItem(linkName);
+}
+
+}  // namespace
+
+void CreateProgramGroup(const TProductProfile& profile, TRunState& state) {
+    if (!profile.StartMenu) return;
+    const std::string group = profile.ProgramsDir + profile.GroupName;
+    if (platform::DirectoryExists(group) || platform::CreateFolder(group)) return;
+    state.GroupFailure = FormatText(profile.GroupFailedMessage, {GroupTitle(profile)}) + kLineBreak;
+}
+
+void CreateShortcuts(const TProductProfile& profile, TRunState& state,
+                     const std::function<void()>& afterEachShortcut) {
+    for (const TLink& link : profile.Shortcuts.Active()) {
+        if (SkippedBySwitches(profile, link)) continue;
+        ProcessShortcut(link, state);
+        if (afterEachShortcut) afterEachShortcut();
+    }
+}

@@ -1,0 +1,21 @@
+// The program group in the Start Menu and the product's shortcuts, made near the end of an
+// installation run. The override switches decide whether Start Menu and Desktop shortcuts
+// are made; a shortcut whose target is missing or empty is removed instead. Made shortcuts
+// join the uninstall list and the files the run placed; failures are collected for the
+// final report. Nothing here raises or asks the user.
+#pragma once
+
+#include <functional>
+
+#include "engine/RunState.h"
+#include "profile/Profile.h"
+
+// Creates ProgramsDir + GroupName (one level) when the Start Menu switch is on and it is not
+// there yet; a failure sets state.GroupFailure.
+void CreateProgramGroup(const TProductProfile& profile, TRunState& state);
+
+// Processes each active shortcut in profile order. afterEachShortcut (may be empty) is called
+// once for every shortcut that was made, removed or reported, not for one that a switch
+// skips: the progress window advances its bar there and lets the message queue run.
+void CreateShortcuts(const TProductProfile& profile, TRunState& state,
+                     const std::function<void()>& afterEachShortcut);
