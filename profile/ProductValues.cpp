@@ -41,13 +41,27 @@ constexpr std::array<Environment, 13> Environments = {{
     {"Microsoft Visual C# .NET", "CSNET1"},
 }};
 
-constexpr int ActiveEnvironments = 0;
-constexpr int ActiveFileTypes = 0;
+// The build of this product keeps the environment selection and the file types inactive; a
+// test build turns them on by defining these two counts.
+#ifndef MORVANE_ACTIVE_ENVIRONMENTS
+#define MORVANE_ACTIVE_ENVIRONMENTS 0
+#endif
+#ifndef MORVANE_ACTIVE_FILE_TYPES
+#define MORVANE_ACTIVE_FILE_TYPES 0
+#endif
+// One payload part in this build; a test build may split its payload into more.
+#ifndef MORVANE_ARCHIVE_COUNT
+#define MORVANE_ARCHIVE_COUNT 1
+#endif
+
+constexpr int ActiveEnvironments = MORVANE_ACTIVE_ENVIRONMENTS;
+constexpr int ActiveFileTypes = MORVANE_ACTIVE_FILE_TYPES;
+constexpr int PayloadParts = MORVANE_ARCHIVE_COUNT;
 constexpr int ActiveRequiredFiles = 0;
 
 }  // namespace
 
-void StorePayload(TProductProfile& profile) { profile.ArchiveCount = 1; }
+void StorePayload(TProductProfile& profile) { profile.ArchiveCount = PayloadParts; }
 
 void StoreMessages(TProductProfile& p) {
     p.OldComponentsWarning =

@@ -25,10 +25,12 @@ std::uint32_t DosNoon(int year, int month, int day) {
     return (date << 16) | noon;
 }
 
-SetupFolder::SetupFolder() {
+SetupFolder::SetupFolder() : SetupFolder(MORVANE_SETUP_EXE) {}
+
+SetupFolder::SetupFolder(const std::string& setupProgram) {
     static std::once_flag screenPrepared;
     std::call_once(screenPrepared, platform::driver::UseUnmanagedWindowsUnderWine);
-    std::filesystem::copy_file(testsupport::Native(MORVANE_SETUP_EXE), testsupport::Native(folder_ / "setup.exe"));
+    std::filesystem::copy_file(testsupport::Native(setupProgram), testsupport::Native(folder_ / "setup.exe"));
 }
 
 SetupFolder::~SetupFolder() { program_.reset(); }
@@ -40,6 +42,11 @@ void SetupFolder::WriteFile(const std::string& name, const std::string& content)
 void SetupFolder::WritePayloadPart(const std::string& name, int year, int month, int day) const {
     WriteFile(name, "payload");
     ASSERT_TRUE(platform::FileSetDate(folder_ / name, DosNoon(year, month, day)));
+}
+
+void SetupFolder::CopyPayload(const std::string& payload, const std::string& name) const {
+    std::filesystem::copy_file(testsupport::Native(testsupport::FixturePath("payloads\\" + payload)),
+                               testsupport::Native(folder_ / name));
 }
 
 platform::driver::TProgram& SetupFolder::Start() {
@@ -101,6 +108,15 @@ void SetupFolder::WaitUntilGone(Window window) {
         }
         std::this_thread::sleep_for(PollInterval);
     }
+}
+
+bool SetupFolder::WaitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + WindowTimeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(PollInterval);
+    }
+    return true;
 }
 
 bool SetupFolder::EndsNormally() {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +27,10 @@ std::uint32_t DosNoon(int year, int month, int day);
 
 class SetupFolder {
 public:
+    // With setup.exe of the product build.
     SetupFolder();
+    // With another build of the setup program (a full path), copied in as setup.exe.
+    explicit SetupFolder(const std::string& setupProgram);
     ~SetupFolder();
     SetupFolder(const SetupFolder&) = delete;
     SetupFolder& operator=(const SetupFolder&) = delete;
@@ -37,10 +41,15 @@ public:
     void WriteFile(const std::string& name, const std::string& content) const;
     // A payload part whose last-write date is the given day (local time).
     void WritePayloadPart(const std::string& name, int year, int month, int day) const;
+    // A payload archive made at build time (its name under the fixtures' payloads folder),
+    // copied in under name.
+    void CopyPayload(const std::string& payload, const std::string& name) const;
 
     // Starts setup.exe from the folder.
     platform::driver::TProgram& Start();
     platform::driver::TProgram& Program() { return *program_; }
+    // Ends the program if it still runs.
+    void Stop() { program_.reset(); }
     // The main window once it is visible; fails the test when it does not appear.
     Window VisibleMainWindow();
     // The first visible message box of the program; fails the test when none appears.
@@ -54,6 +63,9 @@ public:
     void WaitUntilHidden(Window window);
     // Waits until a window of the program (a message box that was answered) is gone.
     void WaitUntilGone(Window window);
+    // Whether condition holds within the window timeout: keys and clicks are posted, so
+    // their effects come a little later.
+    static bool WaitFor(const std::function<bool()>& condition);
     // Whether the program has ended with exit code 0 within the window timeout.
     bool EndsNormally();
 

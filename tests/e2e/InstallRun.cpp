@@ -1,0 +1,95 @@
+// The shared fixture of whole installations: setup.ini, the final report, the uninstall log
+// and the cleaning of what a run leaves outside the test's folder.
+#include "InstallRun.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Files.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "tests/support/TestFiles.h"
+
+namespace e2e {
+
+namespace driver = platform::driver;
+
+namespace {
+
+// The keys of the test profile's file types: the extension keys and the type keys.
+constexpr const char* FileTypeKeys[] = {".qlgroup", "qlgroup", ".qlv", "qlv", ".var", "var", ".extv", "extv"};
+
+void RemoveTree(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(testsupport::Native(folder), ignored);
+}
+
+}  // namespace
+
+InstallRun::InstallRun() : InstallRun(MORVANE_SETUP_EXE) {}
+
+InstallRun::InstallRun(const std::string& setupProgram)
+    : folder(setupProgram),
+      installDir(folder.Path() + "\\Morvane"),
+      systemDir(platform::SystemDirectory()),
+      groupDir(platform::ShellFolderPath(platform::ShellFolder::Programs) + "\\" + GroupFolderName),
+      uninstaller(systemDir + "\\remvalo.exe") {
+    ClearTraces();
+    testsupport::WriteFileBytes(uninstaller, "the uninstaller's stand-in");
+}
+
+InstallRun::~InstallRun() {
+    folder.Stop();  // a program that still runs could write again
+    ClearTraces();
+}
+
+void InstallRun::ClearTraces() const {
+    RemoveTree(groupDir);
+    platform::DeleteFile(InSystem(SystemEntryName));
+    platform::DeleteFile(uninstaller);
+    for (const char* key : FileTypeKeys) platform::DeleteClassesRootKey(key);
+}
+
+void InstallRun::WriteOverrides(const std::string& extra) const {
+    folder.WriteFile("setup.ini", "[Main]\r\nInstallDir=" + installDir + "\r\nAutoRun=1\r\n" + extra);
+}
+
+std::string InstallRun::AnswerReport() {
+    const auto box = folder.WaitForVisibleWindow(MessageBoxClass);
+    if (!box) {
+        ADD_FAILURE() << "no final report";
+        return std::string();
+    }
+    EXPECT_EQ(driver::Text(*box), ReportCaption);
+    const std::string text = driver::MessageBoxText(*box);
+    driver::AnswerMessageBox(*box, driver::IdOk);
+    EXPECT_TRUE(folder.EndsNormally()) << "the program ends after its report";
+    return text;
+}
+
+Window InstallRun::ExpectBox(const std::string& caption, const std::string& text) {
+    const Window box = folder.WaitForMessageBox();
+    if (!box) return nullptr;
+    EXPECT_EQ(driver::Text(box), caption);
+    EXPECT_EQ(driver::MessageBoxText(box), text);
+    return box;
+}
+
+std::vector<std::string> InstallRun::LogLines() const {
+    const std::string text = testsupport::ReadFileBytes(Installed(std::string("UNINST\\") + LogName));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "the log's last line has no line break";
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+}  // namespace e2e

@@ -1,0 +1,63 @@
+// Whole installations, end to end: a distribution folder with a payload, an override file
+// that puts the destination into the test's temporary folder and starts the installation
+// by itself, and what the run leaves behind outside that folder (the program group, the
+// system folder's files, the uninstaller's stand-in, file types in the registry), cleared
+// before and after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SetupFolder.h"
+
+namespace e2e {
+
+inline constexpr const char* GroupFolderName = "Morvane for ZI4";
+inline constexpr const char* LogName = "tmorvaneql4.log";
+inline constexpr const char* SystemEntryName = "MVE2ETST.DLL";  // the payload's SYSTEM\ entry
+inline constexpr const char* LogHeader =
+    "Uninstall Morvane for ZI4|Do you want to uninstall Morvane for ZI4?|"
+    "Morvane for ZI4 has uninstalled completely.|"
+    "Morvane for ZI4 has uninstalled but the following files have not removed:|";
+inline constexpr const char* SuccessReport =
+    "The Morvane system is installed successfully.\r\n"
+    "Shortcuts of the Morvane system are placed in the \"Morvane for ZI4\" program group of the Start Menu.";
+inline constexpr const char* ReportCaption = "Information";
+
+class InstallRun : public ::testing::Test {
+protected:
+    // With the product build of setup.exe.
+    InstallRun();
+    // With another build of the setup program.
+    explicit InstallRun(const std::string& setupProgram);
+    ~InstallRun() override;
+
+    // setup.ini: the destination and AutoRun in [Main], then the lines of extra (whole
+    // sections, or keys that continue [Main]).
+    void WriteOverrides(const std::string& extra = std::string()) const;
+    // Waits for the final report, answers it and expects the program to end; the report's
+    // text, or empty when none came.
+    std::string AnswerReport();
+    // Waits for a message box with exactly this text and caption; fails the test otherwise.
+    Window ExpectBox(const std::string& caption, const std::string& text);
+
+    // A path below the destination, the program group and the system folder.
+    std::string Installed(const std::string& relative) const { return installDir + "\\" + relative; }
+    std::string InGroup(const std::string& name) const { return groupDir + "\\" + name; }
+    std::string InSystem(const std::string& name) const { return systemDir + "\\" + name; }
+    // The uninstall log, line by line; fails the test when a line does not end with CR LF.
+    std::vector<std::string> LogLines() const;
+
+    SetupFolder folder;
+    std::string installDir;  // inside the distribution folder, created by the run
+    std::string systemDir;
+    std::string groupDir;
+    std::string uninstaller;  // a stand-in for the external uninstaller in the system folder
+
+private:
+    void ClearTraces() const;
+};
+
+}  // namespace e2e

@@ -1,0 +1,194 @@
+// Whole installations of the product build: a fresh one and its report, files, system file,
+// uninstall log and shortcuts; a second one over it; a file in use; a damaged payload that
+// is rolled back; the override switches; a destination that refuses new files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "InstallRun.h"
+#include "platform/Files.h"
+#include "platform/ShellLinks.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using namespace e2e;
+namespace driver = platform::driver;
+using testsupport::IsFile;
+using testsupport::IsFolder;
+using testsupport::ReadFileBytes;
+
+constexpr int RetryButton = 4;
+constexpr int IgnoreButton = 2;  // the Retry/Cancel box's Cancel button, captioned Ignore
+constexpr const char* ShippedSettings = "[Settings]\r\nShipped=1\r\n";
+constexpr const char* ProblemsAdvice =
+    "These problems may lead to an unproper work of Morvane.\r\n"
+    "We recommend to you to reload your computer and repeat the installation of the Morvane system.";
+constexpr const char* ShortcutsSentence =
+    "Shortcuts of the Morvane system are placed in the \"Morvane for ZI4\" program group of the Start Menu.";
+
+class InstallRunTest : public InstallRun {
+protected:
+    InstallRunTest() { folder.CopyPayload("product.dat", "setup.dat"); }
+
+    // The log of a fresh installation of the product payload into installDir.
+    std::vector<std::string> FreshLog() const {
+        return {LogHeader,
+                Installed("TEACHER\\a"),
+                Installed("VAZidAzave.ini"),
+                Installed("ZI4Morvane.exe"),
+                Installed("QLBackupMaker.exe"),
+                Installed("RA4RIZAV.INI"),
+                Installed("TEACHER\\NOTES.TXT"),
+                Installed("VB6\\VBTOOLS.TXT"),
+                Installed("DELPHI3\\D3TOOLS.TXT"),
+                Installed("Morvane.chm"),
+                InGroup("ZI4 Morvane.lnk"),
+                InGroup("QL BackupMaker.lnk"),
+                InGroup("Morvane Info.lnk"),
+                Installed("UNINST\\XarboUninstall.lnk"),
+                InGroup("Morvane Uninstall.lnk")};
+    }
+    void InstallOnce() {
+        WriteOverrides();
+        folder.Start();
+        EXPECT_EQ(AnswerReport(), SuccessReport);
+    }
+};
+
+TEST_F(InstallRunTest, FreshInstallationPlacesFilesLogAndShortcutsAndReportsSuccess) {
+    InstallOnce();
+
+    EXPECT_EQ(ReadFileBytes(Installed("RA4RIZAV.INI")), ShippedSettings);
+    EXPECT_TRUE(IsFile(Installed("TEACHER\\NOTES.TXT")));
+    EXPECT_FALSE(IsFolder(Installed("TEMP"))) << "the staging folder is removed";
+    EXPECT_TRUE(IsFile(InSystem(SystemEntryName)));
+    EXPECT_FALSE(IsFolder(Installed("SYSTEM")));
+    EXPECT_EQ(LogLines(), FreshLog());
+
+    const auto program = platform::ReadShellLink(InGroup("ZI4 Morvane.lnk"));
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->Target, Installed("ZI4Morvane.exe"));
+    EXPECT_EQ(program->WorkDir, installDir);
+    const std::string logArgument = "\"" + Installed(std::string("UNINST\\") + LogName) + "\"";
+    for (const std::string& link : {InGroup("Morvane Uninstall.lnk"), Installed("UNINST\\XarboUninstall.lnk")}) {
+        const auto uninstall = platform::ReadShellLink(link);
+        ASSERT_TRUE(uninstall) << link;
+        EXPECT_EQ(uninstall->Target, uninstaller);
+        EXPECT_EQ(uninstall->Arguments, logArgument);
+        EXPECT_EQ(uninstall->WorkDir, systemDir);
+    }
+}
+
+// The second run finds the first one's log edited as an uninstaller or an older version
+// might have left it: another header, a line of its own, a line in other letter case.
+TEST_F(InstallRunTest, SecondInstallationMergesTheLogKeepsSettingsAndReplacesReadOnlyFiles) {
+    InstallOnce();
+    std::vector<std::string> earlier = FreshLog();
+    earlier[0] = "an older header|";
+    earlier[3] = Installed("zi4morvane.EXE");
+    earlier.push_back("C:\\Earlier\\file.txt");
+    std::string text;
+    for (const std::string& line : earlier) text += line + "\r\n";
+    testsupport::WriteFileBytes(Installed(std::string("UNINST\\") + LogName), text);
+    testsupport::WriteFileBytes(Installed("RA4RIZAV.INI"), "[Settings]\r\nMine=1\r\n");
+    testsupport::WriteFileBytes(Installed("ZI4Morvane.exe"), "an old program");
+    ASSERT_TRUE(platform::FileSetAttr(Installed("ZI4Morvane.exe"), 0x01));
+
+    folder.Start();
+    EXPECT_EQ(AnswerReport(), SuccessReport) << "a read-only file is replaced without a question";
+
+    std::vector<std::string> merged = earlier;
+    merged[0] = LogHeader;
+    EXPECT_EQ(LogLines(), merged);
+    EXPECT_EQ(ReadFileBytes(Installed("RA4RIZAV.INI")), "[Settings]\r\nMine=1\r\n");
+    EXPECT_NE(ReadFileBytes(Installed("ZI4Morvane.exe")), "an old program");
+}
+
+TEST_F(InstallRunTest, FileInUseIsRetriedThenIgnoredAndReported) {
+    const std::string locked = Installed("ZI4Morvane.exe");
+    ASSERT_TRUE(platform::ForceDirectories(installDir));
+    testsupport::WriteFileBytes(locked, "the program in use");
+    WriteOverrides();
+    std::string report;
+    {
+        std::ifstream inUse(testsupport::Native(locked));  // no sharing for deletion
+        ASSERT_TRUE(inUse);
+        folder.Start();
+        const std::string question = "Could not update the \"" + locked +
+                                     "\" file. It seems likely that the file is used by one of the executing "
+                                     "applications. Close all applications, except the install program, and press "
+                                     "the \"Repeat\" button. If file updating fails again press the \"Next\" button.";
+        const Window first = ExpectBox("Warning", question);
+        ASSERT_TRUE(first);
+        driver::AnswerMessageBox(first, RetryButton);
+        folder.WaitUntilGone(first);
+        const Window second = ExpectBox("Warning", question);
+        ASSERT_TRUE(second) << "Retry fails again while the file is in use";
+        driver::AnswerMessageBox(second, IgnoreButton);
+        folder.WaitUntilGone(second);
+        report = AnswerReport();
+    }
+    EXPECT_EQ(report, std::string("The Morvane system is installed.\r\n") + ShortcutsSentence +
+                          "\r\nCould not update the following files: \r\n\"" + locked + "\".\r\n" + ProblemsAdvice);
+    EXPECT_EQ(ReadFileBytes(locked), "the program in use");
+    EXPECT_TRUE(IsFile(Installed("Morvane.chm"))) << "the run goes on after Ignore";
+}
+
+TEST_F(InstallRunTest, DamagedPayloadIsReportedAndWhatWasPlacedIsRemoved) {
+    platform::DeleteFile(folder.Path() + "\\setup.dat");
+    folder.CopyPayload("product-damaged.dat", "setup.dat");
+    WriteOverrides();
+    folder.Start();
+    const Window box = ExpectBox(
+        "Error", "Data-read error. It seems likely that the setup.dat file is corrupted. Installation will be terminated.");
+    ASSERT_TRUE(box);
+    driver::AnswerMessageBox(box, driver::IdOk);
+    EXPECT_TRUE(folder.EndsNormally());
+
+    EXPECT_TRUE(IsFolder(Installed("UNINST")));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(testsupport::Native(installDir))) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"UNINST"}) << "placed files, staging and created folders are gone";
+    EXPECT_TRUE(IsFile(InSystem(SystemEntryName))) << "the system folder's files stay";
+    EXPECT_FALSE(IsFolder(groupDir));
+}
+
+TEST_F(InstallRunTest, OverridesLeaveOutTheStartMenuAndAnExcludedFolder) {
+    WriteOverrides("[Links]\r\nStartMenu=0\r\nDesktop=1\r\n[ExcludeDir]\r\n1=vb6\r\n");
+    folder.Start();
+    EXPECT_EQ(AnswerReport(), "The Morvane system is installed successfully.");
+
+    EXPECT_FALSE(IsFolder(Installed("VB6")));
+    EXPECT_TRUE(IsFile(Installed("DELPHI3\\D3TOOLS.TXT")));
+    EXPECT_FALSE(IsFolder(Installed("TEMP")));
+    EXPECT_FALSE(IsFolder(groupDir));
+    EXPECT_TRUE(IsFile(Installed("UNINST\\XarboUninstall.lnk"))) << "a shortcut outside the Start Menu is made";
+}
+
+TEST_F(InstallRunTest, WithoutFinalMessageACleanRunEndsSilently) {
+    WriteOverrides("FinalMessage=0\r\n");
+    folder.Start();
+    EXPECT_TRUE(folder.EndsNormally()) << "no box waits for an answer";
+    EXPECT_TRUE(IsFile(Installed("Morvane.chm")));
+    EXPECT_EQ(LogLines(), FreshLog());
+}
+
+// Run as root, Wine's folders accept new files whatever their permissions; the system's
+// process folder refuses them to everyone.
+TEST_F(InstallRunTest, DestinationThatRefusesNewFilesIsReadOnly) {
+    const std::string refusing = "Z:\\proc";
+    ASSERT_TRUE(platform::DirectoryExists(refusing));
+    folder.WriteFile("setup.ini", "[Main]\r\nInstallDir=" + refusing + "\r\nAutoRun=1\r\n");
+    folder.Start();
+    const Window box =
+        ExpectBox("Error", "The \"Z:\\proc\" directory is read-only. Choose other directory for Morvane.");
+    ASSERT_TRUE(box);
+    driver::AnswerMessageBox(box, driver::IdOk);
+    folder.WaitUntilGone(box);
+    EXPECT_TRUE(folder.VisibleMainWindow()) << "the command ends; the main window stays";
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Makes the payload archives of the end-to-end tests, encrypted with the build's archive
+# password:  make-payloads.sh <out folder> <password>
+#
+#   product.dat            the payload of setup.exe, one part: the programs that the
+#                          shortcuts name, a preserved settings file, a TEACHER folder, an
+#                          entry for the system folder and two environment folders
+#   product-damaged.dat    the same with bytes flipped in the data of its last entry
+#   testprofile.dat        the payload of the test build, which reads two parts: the
+#   testprofile.dat2       product's files in the first, environment folders in the second
+#   testprofile-damaged.dat2  the second part with bytes flipped in its last entry
+#
+# Contents and times are fixed (TZ=UTC, touch -d, zip -X); the last entry of every archive
+# is the one named last on the zip command line, and its data ends where the central
+# directory begins.
+set -euo pipefail
+out=$1
+password=$2
+export TZ=UTC LC_ALL=C
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# numbered text lines
+lines() { awk -v n="$1" -v what="$2" 'BEGIN { for (i = 1; i <= n; i++) printf "%s, line %05d\r\n", what, i }'; }
+
+# offset of the central directory, read from the end record (the last "PK\005\006")
+central_offset() {
+  local end
+  end=$(od -An -v -tu1 -w1 "$1" | awk '{ b[NR - 1] = $1 } END {
+    for (i = NR - 22; i >= 0; i--)
+      if (b[i] == 80 && b[i+1] == 75 && b[i+2] == 5 && b[i+3] == 6) { print i; exit } }')
+  od -An -j $((end + 16)) -N 4 -tu4 "$1" | tr -d ' '
+}
+
+# a copy of an archive with 8 bytes inverted 64 bytes before its central directory: inside
+# the encrypted data of the last entry, past its 12-byte encryption header
+damaged_copy() {
+  local offset inverted
+  offset=$(($(central_offset "$1") - 64))
+  inverted=$(od -An -v -tu1 -j "$offset" -N 8 "$1" |
+    awk '{ for (i = 1; i <= NF; i++) printf "\\%03o", 255 - $i }')
+  cp "$1" "$2"
+  printf "$inverted" | dd of="$2" bs=1 seek="$offset" conv=notrunc status=none
+}
+
+# --- the source tree --------------------------------------------------------------------
+src=$work/src
+mkdir -p "$src/TEACHER" "$src/SYSTEM" "$src/VB6" "$src/DELPHI3" "$src/DELPHI4" "$src/DELPHI5"
+lines 40 "ZI4Morvane program" >"$src/ZI4Morvane.exe"
+lines 30 "QLBackupMaker program" >"$src/QLBackupMaker.exe"
+lines 2000 "Morvane help" >"$src/Morvane.chm"
+printf '[Settings]\r\nShipped=1\r\n' >"$src/RA4RIZAV.INI"
+lines 10 "Teacher notes" >"$src/TEACHER/NOTES.TXT"
+lines 20 "Morvane system library" >"$src/SYSTEM/MVE2ETST.DLL"
+lines 25 "Visual Basic 6 tools" >"$src/VB6/VBTOOLS.TXT"
+lines 25 "Delphi 3 tools" >"$src/DELPHI3/D3TOOLS.TXT"
+lines 25 "Delphi 4 tools" >"$src/DELPHI4/D4TOOLS.TXT"
+lines 25 "Delphi 5 tools" >"$src/DELPHI5/D5TOOLS.TXT"
+find "$src" -type f -exec touch -d '2007-03-05 10:20:30' {} +
+
+cd "$src"
+rm -f "$out"/*.dat "$out"/*.dat2
+
+zip -q -X -P "$password" "$out/product.dat" ZI4Morvane.exe QLBackupMaker.exe RA4RIZAV.INI \
+  TEACHER/NOTES.TXT SYSTEM/MVE2ETST.DLL VB6/VBTOOLS.TXT DELPHI3/D3TOOLS.TXT Morvane.chm
+damaged_copy "$out/product.dat" "$out/product-damaged.dat"
+
+zip -q -X -P "$password" "$out/testprofile.dat" ZI4Morvane.exe QLBackupMaker.exe RA4RIZAV.INI \
+  TEACHER/NOTES.TXT Morvane.chm
+zip -q -X -P "$password" "$out/testprofile.dat2" DELPHI3/D3TOOLS.TXT DELPHI4/D4TOOLS.TXT \
+  DELPHI5/D5TOOLS.TXT VB6/VBTOOLS.TXT
+damaged_copy "$out/testprofile.dat2" "$out/testprofile-damaged.dat2"
