@@ -16,5 +16,10 @@ std::string UninstallDir(const TProductProfile& profile);  // InstallDir\UNINST:
 // Removes the read-only attribute of a file that carries it; a missing file is left alone.
 void ClearReadOnly(const std::string& path);
 
+// Deletes a folder with everything in it, hidden and system entries included, as far as it
+// goes: a read-only file is not made writable, so it stays, and with it the folders that
+// hold it. Failures are ignored.
+void DeleteTree(const std::string& folder);
+
 // One item of the report's lists of files: the path in double quotes, a comma and a blank.
 std::string ReportItem(const std::string& path);

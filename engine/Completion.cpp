@@ -1,0 +1,112 @@
+// Final report and rollback of an installation run. The report's sections come from the
+// texts the run collected: each list holds items "path", (quote, path, quote, comma, blank)
+// and loses its closing comma and blank when it fills its message; the group failure is a
+// finished paragraph already.
+#include "engine/Completion.h"
+
+#include <string_view>
+
+#include "engine/RunFiles.h"
+#include "platform/Files.h"
+#include "platform/FolderTree.h"
+#include "profile/MessageFormat.h"
+#include "profile/PayloadNames.h"
+
+namespace {
+
+constexpr std::string_view LineBreak = "\r\n";
+// The closing ", " of the last item of a collected list.
+constexpr std::size_t ItemSeparatorLength = 2;
+// The group's name in the shortcuts sentence is cut to this length.
+constexpr std::size_t GroupNameLimit = 100;
+// Folders recorded inside one another need a pass each, the innermost first.
+constexpr int EmptyFolderPasses = 4;
+
+// A list section: its message filled with the collected items, then a line break; empty
+// when nothing was collected.
+std::string ListSection(const std::string& message, const std::string& collected) {
+    if (collected.empty()) return std::string();
+    const std::size_t keep = collected.size() > ItemSeparatorLength ? collected.size() - ItemSeparatorLength : 0;
+    return FormatText(message, {collected.substr(0, keep)}) + std::string(LineBreak);
+}
+
+// GroupName without its leading backslash, cut to the length the sentence allows.
+std::string GroupDisplayName(const TProductProfile& profile) {
+    if (profile.GroupName.empty()) return std::string();
+    return profile.GroupName.substr(1, GroupNameLimit);
+}
+
+bool ShortcutsSentenceApplies(const TProductProfile& profile) {
+    return profile.Shortcuts.Count > 0 && profile.StartMenu;
+}
+
+std::string ShortcutsSentence(const TProductProfile& profile) {
+    return FormatText(profile.ShortcutsPlacedMessage,
+                      {profile.ProductKind, profile.ProductName, GroupDisplayName(profile)});
+}
+
+std::string SuccessReport(const TProductProfile& profile) {
+    std::string text = FormatText(profile.SuccessMessage, {profile.ProductKind, profile.ProductName});
+    if (ShortcutsSentenceApplies(profile)) text += std::string(LineBreak) + ShortcutsSentence(profile);
+    if (PostInstallProgramApplies(profile)) text += profile.PostInstallNote;
+    return text;
+}
+
+// When the group could not be made its paragraph stands in for the shortcuts sentence and
+// the list of failed shortcuts, which would only repeat it.
+std::string ProblemSections(const TProductProfile& profile, const TRunState& state) {
+    const std::string notUpdated = ListSection(profile.UpdateFailedList, state.NotUpdatedFiles);
+    const std::string notCreated = ListSection(profile.CreateFailedList, state.NotCreatedFiles);
+    if (!state.GroupFailure.empty()) return notUpdated + notCreated + state.GroupFailure;
+
+    std::string sections;
+    if (ShortcutsSentenceApplies(profile)) sections += ShortcutsSentence(profile) + std::string(LineBreak);
+    return sections + notUpdated + notCreated + ListSection(profile.ShortcutFailedList, state.FailedShortcuts);
+}
+
+std::string ProblemReport(const TProductProfile& profile, const TRunState& state) {
+    return FormatText(profile.InstalledMessage, {profile.ProductKind, profile.ProductName}) +
+           std::string(LineBreak) + ProblemSections(profile, state) +
+           FormatText(profile.ProblemsAdvice,
+                      {profile.ProductKindAlt, profile.ProductName, profile.ProductKind, profile.ProductName});
+}
+
+void DeletePlacedFiles(TRunState& state) {
+    for (const std::string& path : state.PlacedFiles) {
+        ClearReadOnly(path);
+        platform::DeleteFile(path);
+    }
+    state.PlacedFiles.clear();
+}
+
+}  // namespace
+
+bool RunHasProblems(const TRunState& state) {
+    return !state.NotUpdatedFiles.empty() || !state.NotCreatedFiles.empty() || !state.FailedShortcuts.empty() ||
+           !state.GroupFailure.empty();
+}
+
+bool PostInstallProgramApplies(const TProductProfile& profile) {
+    return !profile.PostInstallProgram.empty() && platform::FileExists(profile.PostInstallProgram) && profile.Run;
+}
+
+std::string FinalReportText(const TProductProfile& profile, const TRunState& state) {
+    return RunHasProblems(state) ? ProblemReport(profile, state) : SuccessReport(profile);
+}
+
+bool ShowsFinalReport(const TProductProfile& profile, const TRunState& state) {
+    return RunHasProblems(state) || profile.FinalMessage;
+}
+
+std::string DataReadErrorText(const TProductProfile& profile, int currentPart) {
+    return FormatText(profile.DataReadErrorMessage, {profile.ArchiveName + PartSuffix(currentPart)});
+}
+
+void UndoInstallation(TProductProfile& profile, TRunState& state) {
+    DeletePlacedFiles(state);
+    DeleteTree(StagingDir(profile));
+    platform::RemoveEmptyFolder(profile.InstallDir);
+    for (int pass = 0; pass < EmptyFolderPasses; ++pass) {
+        for (const std::string& folder : profile.CreateDirs.Active()) platform::RemoveEmptyFolder(folder);
+    }
+}

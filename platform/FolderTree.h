@@ -1,0 +1,22 @@
+// What removing a folder tree asks of the system: the entries of one folder, hidden and
+// system ones included, and the removal of a folder that has become empty. Paths are UTF-8
+// with backslashes; none of these raise.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct TFolderEntry {
+    std::string Name;           // without the folder; never "." or ".."
+    bool IsFolder = false;      // a real folder, whose entries can be listed in turn
+    bool IsFolderLink = false;  // a link to a folder elsewhere: removed as a folder, never entered
+};
+
+// Every entry of the folder, whatever its attributes; empty when the folder cannot be read.
+std::vector<TFolderEntry> ListFolder(const std::string& folder);
+// Removes the folder (or folder link) when it is empty; false when it stays.
+bool RemoveEmptyFolder(const std::string& folder);
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// Folder listing and removal on POSIX. Entries are judged without following links, so a
+// link to a folder is an ordinary entry here: deleting it as a file removes only the link.
+#include "platform/FolderTree.h"
+
+#include "platform/posix/PosixPath.h"
+
+#include <cstring>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// Closes a folder listing when it goes out of scope.
+class FolderReader {
+public:
+    explicit FolderReader(const std::string& systemPath) : dir_(opendir(systemPath.c_str())) {}
+    ~FolderReader() {
+        if (dir_ != nullptr) closedir(dir_);
+    }
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    bool IsOpen() const { return dir_ != nullptr; }
+    const dirent* Next() { return readdir(dir_); }
+
+private:
+    DIR* dir_;
+};
+
+bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
+
+bool IsRealFolder(const std::string& systemPath) {
+    struct stat info {};
+    return lstat(systemPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::vector<TFolderEntry> ListFolder(const std::string& folder) {
+    const std::string systemFolder = posix::ToSystemPath(folder);
+    std::vector<TFolderEntry> entries;
+    FolderReader reader(systemFolder);
+    if (!reader.IsOpen()) return entries;
+    while (const dirent* found = reader.Next()) {
+        if (IsDotEntry(found->d_name)) continue;
+        TFolderEntry entry;
+        entry.Name = found->d_name;
+        entry.IsFolder = IsRealFolder(systemFolder + "/" + entry.Name);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+bool RemoveEmptyFolder(const std::string& folder) { return rmdir(posix::ToSystemPath(folder).c_str()) == 0; }
+
+}  // namespace platform

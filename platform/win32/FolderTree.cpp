@@ -1,0 +1,66 @@
+// Folder listing and removal on Windows through the W functions. A folder that is a reparse
+// point (a junction or a symbolic link) leads elsewhere: it is reported as a link, so that
+// removing a tree never reaches into the folder it points to.
+#include "platform/FolderTree.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/win32/WideText.h"
+
+namespace platform {
+namespace {
+
+std::wstring WidePath(const std::string& path) {
+    std::wstring wide = win32::Utf8ToWide(path);
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    return wide;
+}
+
+// Closes a file search when it goes out of scope.
+class FileSearch {
+public:
+    FileSearch(const std::wstring& pattern, WIN32_FIND_DATAW& found)
+        : handle_(FindFirstFileW(pattern.c_str(), &found)) {}
+    ~FileSearch() {
+        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+    }
+    FileSearch(const FileSearch&) = delete;
+    FileSearch& operator=(const FileSearch&) = delete;
+
+    bool Found() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool Next(WIN32_FIND_DATAW& found) { return FindNextFileW(handle_, &found) != 0; }
+
+private:
+    HANDLE handle_;
+};
+
+bool IsDotEntry(const std::wstring& name) { return name == L"." || name == L".."; }
+
+TFolderEntry EntryOf(const WIN32_FIND_DATAW& found) {
+    const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    TFolderEntry entry;
+    entry.Name = win32::WideToUtf8(found.cFileName);
+    entry.IsFolder = folder && !link;
+    entry.IsFolderLink = folder && link;
+    return entry;
+}
+
+}  // namespace
+
+std::vector<TFolderEntry> ListFolder(const std::string& folder) {
+    std::vector<TFolderEntry> entries;
+    WIN32_FIND_DATAW found{};
+    FileSearch search(WidePath(folder) + L"\\*.*", found);
+    if (!search.Found()) return entries;
+    do {
+        if (!IsDotEntry(found.cFileName)) entries.push_back(EntryOf(found));
+    } while (search.Next(found));
+    return entries;
+}
+
+bool RemoveEmptyFolder(const std::string& folder) { return RemoveDirectoryW(WidePath(folder).c_str()) != 0; }
+
+}  // namespace platform
