@@ -19,6 +19,36 @@ namespace {
 // The keys of the test profile's file types: the extension keys and the type keys.
 constexpr const char* FileTypeKeys[] = {".qlgroup", "qlgroup", ".qlv", "qlv", ".var", "var", ".extv", "extv"};
 
+// The override file and the uninstall log are ANSI texts (code page 1252 under Wine); the
+// tests' non-ASCII letters are all Latin-1 letters, whose code points are their bytes there.
+std::string Utf8ToLatin1(const std::string& text) {
+    std::string converted;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte == 0xC2 || byte == 0xC3) && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[++i]);
+            converted += static_cast<char>(((byte & 0x03) << 6) | (next & 0x3F));
+        } else {
+            converted += text[i];
+        }
+    }
+    return converted;
+}
+
+std::string Latin1ToUtf8(const std::string& text) {
+    std::string converted;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            converted += c;
+        } else {
+            converted += static_cast<char>(0xC0 | (byte >> 6));
+            converted += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return converted;
+}
+
 void RemoveTree(const std::string& folder) {
     std::error_code ignored;
     std::filesystem::remove_all(testsupport::Native(folder), ignored);
@@ -51,7 +81,7 @@ void InstallRun::ClearTraces() const {
 }
 
 void InstallRun::WriteOverrides(const std::string& extra) const {
-    folder.WriteFile("setup.ini", "[Main]\r\nInstallDir=" + installDir + "\r\nAutoRun=1\r\n" + extra);
+    folder.WriteFile("setup.ini", Utf8ToLatin1("[Main]\r\nInstallDir=" + installDir + "\r\nAutoRun=1\r\n" + extra));
 }
 
 std::string InstallRun::AnswerReport() {
@@ -76,7 +106,7 @@ Window InstallRun::ExpectBox(const std::string& caption, const std::string& text
 }
 
 std::vector<std::string> InstallRun::LogLines() const {
-    const std::string text = testsupport::ReadFileBytes(Installed(std::string("UNINST\\") + LogName));
+    const std::string text = Latin1ToUtf8(testsupport::ReadFileBytes(Installed(std::string("UNINST\\") + LogName)));
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {

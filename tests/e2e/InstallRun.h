@@ -34,8 +34,8 @@ protected:
     explicit InstallRun(const std::string& setupProgram);
     ~InstallRun() override;
 
-    // setup.ini: the destination and AutoRun in [Main], then the lines of extra (whole
-    // sections, or keys that continue [Main]).
+    // setup.ini, in the ANSI code page: the destination and AutoRun in [Main], then the
+    // lines of extra (whole sections, or keys that continue [Main]).
     void WriteOverrides(const std::string& extra = std::string()) const;
     // Waits for the final report, answers it and expects the program to end; the report's
     // text, or empty when none came.
@@ -47,7 +47,8 @@ protected:
     std::string Installed(const std::string& relative) const { return installDir + "\\" + relative; }
     std::string InGroup(const std::string& name) const { return groupDir + "\\" + name; }
     std::string InSystem(const std::string& name) const { return systemDir + "\\" + name; }
-    // The uninstall log, line by line; fails the test when a line does not end with CR LF.
+    // The uninstall log, an ANSI text, line by line in UTF-8; fails the test when a line
+    // does not end with CR LF.
     std::vector<std::string> LogLines() const;
 
     SetupFolder folder;

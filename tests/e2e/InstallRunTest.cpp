@@ -56,7 +56,10 @@ protected:
     }
 };
 
+// A destination with a letter outside ASCII: one byte of the ANSI code page in the
+// override file and the log, UTF-16 in the shortcuts.
 TEST_F(InstallRunTest, FreshInstallationPlacesFilesLogAndShortcutsAndReportsSuccess) {
+    installDir = folder.Path() + "\\Morvan\u00E9";
     InstallOnce();
 
     EXPECT_EQ(ReadFileBytes(Installed("RA4RIZAV.INI")), ShippedSettings);
