@@ -18,6 +18,7 @@ using testsupport::IsFile;
 using testsupport::IsFolder;
 using testsupport::ReadFileBytes;
 
+constexpr const char* ProgressWindowClass = "TInstF3";
 constexpr int RetryButton = 4;
 constexpr int IgnoreButton = 2;  // the Retry/Cancel box's Cancel button, captioned Ignore
 constexpr const char* ShippedSettings = "[Settings]\r\nShipped=1\r\n";
@@ -30,6 +31,21 @@ constexpr const char* ShortcutsSentence =
 class InstallRunTest : public InstallRun {
 protected:
     InstallRunTest() { folder.CopyPayload("product.dat", "setup.dat"); }
+
+    // While the run waits for an answer: the progress window sits right under the main
+    // window, as wide as it, and shows its status text.
+    void ExpectProgressWindowShowing(const std::string& status) {
+        const auto main = folder.Program().VisibleWindows(MainWindowClass);
+        const auto progress = folder.Program().VisibleWindows(ProgressWindowClass);
+        ASSERT_EQ(main.size(), 1u);
+        ASSERT_EQ(progress.size(), 1u) << "the progress window is visible";
+        const driver::WindowBounds above = driver::Bounds(main.front());
+        const driver::WindowBounds below = driver::Bounds(progress.front());
+        EXPECT_EQ(below.Left, above.Left);
+        EXPECT_EQ(below.Width, above.Width);
+        EXPECT_EQ(below.Top, above.Top + above.Height);
+        EXPECT_TRUE(driver::ChildWithText(progress.front(), "TLabel", status)) << status;
+    }
 
     // The log of a fresh installation of the product payload into installDir.
     std::vector<std::string> FreshLog() const {
@@ -124,6 +140,7 @@ TEST_F(InstallRunTest, FileInUseIsRetriedThenIgnoredAndReported) {
                                      "the \"Repeat\" button. If file updating fails again press the \"Next\" button.";
         const Window first = ExpectBox("Warning", question);
         ASSERT_TRUE(first);
+        ExpectProgressWindowShowing("Morvane Install: copying of files...");
         driver::AnswerMessageBox(first, RetryButton);
         folder.WaitUntilGone(first);
         const Window second = ExpectBox("Warning", question);
@@ -146,6 +163,7 @@ TEST_F(InstallRunTest, DamagedPayloadIsReportedAndWhatWasPlacedIsRemoved) {
     const Window box = ExpectBox(
         "Error", "Data-read error. It seems likely that the setup.dat file is corrupted. Installation will be terminated.");
     ASSERT_TRUE(box);
+    ExpectProgressWindowShowing("Morvane Install: copying of files...");
     driver::AnswerMessageBox(box, driver::IdOk);
     EXPECT_TRUE(folder.EndsNormally());
 
