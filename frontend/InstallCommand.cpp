@@ -3,6 +3,7 @@
 // stays, so the user can change the destination and press Install again.
 #include <exception>
 
+#include "engine/RunPreparation.h"
 #include "frontend/MainWindow.h"
 #include "platform/FileStream.h"
 #include "platform/FormDialogs.h"
@@ -75,6 +76,26 @@ void TInstF1::Button4Click(TComponent&) {
         return;
     }
     if (!ConfirmOldComponents()) return;
-    // The environment dialog, the exclusion list and the progress window that runs the
-    // installation follow here.
+    if (!EnvironmentsChosen()) return;
+    profile.ExcludedEnvironments = ExcludedEnvironmentsFor(profile, InstF4->CheckMarks());
+    OpenProgressWindow();
+}
+
+// The dialog is shown only when the profile has environments and the override file asks for
+// it; otherwise the marks that start-up set count as the choice.
+bool TInstF1::EnvironmentsChosen() {
+    const TProductProfile& profile = Profile();
+    if (profile.EnvironmentCount <= 0 || !profile.SelectDialog) return true;
+    return InstF4->ShowModal() == mrOk;
+}
+
+// The progress window sits right below the main window, as wide as it; its activation runs
+// the installation, which ends the program.
+void TInstF1::OpenProgressWindow() {
+    constexpr int BarMargin = 5;
+    InstF3->SetBounds(Left(), Top() + Height(), Width(), InstF3->Height());
+    InstF3->ProgressBar1.SetBounds(BarMargin, InstF3->ProgressBar1.Top(), InstF3->Width() - 2 * BarMargin,
+                                   InstF3->ProgressBar1.Height());
+    InstF3->Label1.SetCaption(Profile().InstallCaption + Profile().DataReadingSuffix);
+    InstF3->ShowModal();
 }

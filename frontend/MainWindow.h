@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "frontend/EnvironmentDialog.h"
+#include "frontend/ProgressWindow.h"
 #include "frontend/TextViewer.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -38,6 +40,8 @@ public:
 
     // The secondary windows, created by start-up and owned by the application.
     TInstF2* InstF2 = nullptr;
+    TInstF3* InstF3 = nullptr;
+    TInstF4* InstF4 = nullptr;
 
     // The title colour: blue 192, green 0, red 0.
     static constexpr forms::TColor TitleColor = 0x00C00000;
@@ -55,6 +59,10 @@ private:
     void ApplyButtonCaptions();
     void ArrangeTextFileButtons();
     void CreateSecondaryWindows();
+
+    // The Install command's last steps (InstallCommand.cpp).
+    bool EnvironmentsChosen();
+    void OpenProgressWindow();
 
     // Handlers of the form design.
     void FormShow(forms::TComponent& sender);

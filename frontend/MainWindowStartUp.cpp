@@ -50,7 +50,12 @@ void TInstF1::FormCreate(TComponent&) {
     if (!profile.InstallDirOverride.empty()) Edit1.SetText(profile.InstallDirOverride);
 }
 
-void TInstF1::CreateSecondaryWindows() { InstF2 = &Application().CreateForm<TInstF2>(); }
+void TInstF1::CreateSecondaryWindows() {
+    InstF2 = &Application().CreateForm<TInstF2>();
+    InstF3 = &Application().CreateForm<TInstF3>();
+    InstF4 = &Application().CreateForm<TInstF4>();
+    InstF4->Prepare(Profile());
+}
 
 void TInstF1::ApplyTitleColor() {
     Label1.SetFontColor(TitleColor);
