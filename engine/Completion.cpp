@@ -17,8 +17,6 @@ namespace {
 constexpr std::string_view LineBreak = "\r\n";
 // The closing ", " of the last item of a collected list.
 constexpr std::size_t ItemSeparatorLength = 2;
-// The group's name in the shortcuts sentence is cut to this length.
-constexpr std::size_t GroupNameLimit = 100;
 // Folders recorded inside one another need a pass each, the innermost first.
 constexpr int EmptyFolderPasses = 4;
 
@@ -30,19 +28,13 @@ std::string ListSection(const std::string& message, const std::string& collected
     return FormatText(message, {collected.substr(0, keep)}) + std::string(LineBreak);
 }
 
-// GroupName without its leading backslash, cut to the length the sentence allows.
-std::string GroupDisplayName(const TProductProfile& profile) {
-    if (profile.GroupName.empty()) return std::string();
-    return profile.GroupName.substr(1, GroupNameLimit);
-}
-
 bool ShortcutsSentenceApplies(const TProductProfile& profile) {
     return profile.Shortcuts.Count > 0 && profile.StartMenu;
 }
 
 std::string ShortcutsSentence(const TProductProfile& profile) {
     return FormatText(profile.ShortcutsPlacedMessage,
-                      {profile.ProductKind, profile.ProductName, GroupDisplayName(profile)});
+                      {profile.ProductKind, profile.ProductName, GroupTitle(profile)});
 }
 
 std::string SuccessReport(const TProductProfile& profile) {

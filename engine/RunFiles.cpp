@@ -1,6 +1,8 @@
 // Working folders of the run and the shared file rules.
 #include "engine/RunFiles.h"
 
+#include <string_view>
+
 #include "platform/FileMoves.h"
 #include "platform/Files.h"
 #include "platform/FolderTree.h"
@@ -25,6 +27,27 @@ void DeleteTree(const std::string& folder) {
         }
     }
     platform::RemoveEmptyFolder(folder);
+}
+
+namespace {
+
+constexpr std::size_t GroupTitleLimit = 100;
+
+// The first `limit` characters of a UTF-8 text (continuation bytes stay with their lead).
+std::string FirstCharacters(std::string_view text, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool leadByte = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        if (leadByte && characters++ == limit) return std::string(text.substr(0, at));
+    }
+    return std::string(text);
+}
+
+}  // namespace
+
+std::string GroupTitle(const TProductProfile& profile) {
+    const std::string_view name = profile.GroupName;
+    return FirstCharacters(name.empty() ? name : name.substr(1), GroupTitleLimit);
 }
 
 std::string ReportItem(const std::string& path) { return "\"" + path + "\", "; }

@@ -21,5 +21,9 @@ void ClearReadOnly(const std::string& path);
 // hold it. Failures are ignored.
 void DeleteTree(const std::string& folder);
 
+// The program group's name as the texts show it: GroupName without its leading backslash,
+// cut to 100 characters.
+std::string GroupTitle(const TProductProfile& profile);
+
 // One item of the report's lists of files: the path in double quotes, a comma and a blank.
 std::string ReportItem(const std::string& path);

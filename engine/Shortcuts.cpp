@@ -16,25 +16,8 @@
 
 namespace {
 
-constexpr std::size_t kGroupTitleLimit = 100;  // characters of the group name in its failure text
 constexpr const char* kLinkExtension = ".lnk";
 constexpr const char* kLineBreak = "\r\n";
-
-// The first `limit` characters of a UTF-8 text (continuation bytes stay with their lead).
-std::string FirstCharacters(std::string_view text, std::size_t limit) {
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const bool leadByte = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
-        if (leadByte && characters++ == limit) return std::string(text.substr(0, at));
-    }
-    return std::string(text);
-}
-
-// The group's name as texts show it: without the leading backslash.
-std::string GroupTitle(const TProductProfile& profile) {
-    const std::string_view name = profile.GroupName;
-    return FirstCharacters(name.empty() ? name : name.substr(1), kGroupTitleLimit);
-}
 
 bool IsDesktopShortcut(const TProductProfile& profile, const TLink& link) {
     return platform::SameTextIgnoringCase(link.Folder, profile.DesktopDir);
