@@ -1,35 +1,264 @@
 #!/usr/bin/env bash
-# The demo: packs the bundled payload (demo/payload) with the build's password into
-# setup.dat, as the setup program expects it, then lists, tests and extracts it with the
-# command-line tool of both builds (Linux, and Windows under Wine) and shows what arrived.
-# Usage: demo.sh BUILD_DIR PASSWORD
+# The demo: the setup program's main job, an installation of the bundled demo payload.
+#
+# It packs demo/payload with the build's archive password into setup.dat, adding one larger
+# file generated here (not kept in the repository) so that the progress window stays on
+# screen long enough for its picture, and lays out a distribution folder as a distributor
+# ships it: setup.exe, setup.dat, readme.txt, license.txt and a setup.ini that starts the
+# installation by itself (AutoRun=1), skips the final message (FinalMessage=0) and installs
+# into the demo folder, not into Program Files. The Wine prefix inside the demo folder is the
+# demo's machine (demo/machine): its system folder gets a stand-in of the external
+# uninstaller remvalo.exe, so that both uninstall shortcuts are made, and the destination
+# already holds the teacher's settings file of an earlier installation, which a preserved
+# file of the payload must not replace.
+#
+# setup.exe then runs under Wine on a virtual screen (demo-screen.sh), and the demo shows
+# what the installation left: the installed tree, the system-folder files, the uninstall
+# log, the shortcuts with their targets, and the screenshots of the main and the progress
+# window. It fails (non-zero) when the installation did not happen as it should, so it is a
+# smoke test of the whole program as well.
+#
+# With --gui the same distribution, without AutoRun and FinalMessage, runs interactively on
+# the display of $DISPLAY; what it installed is shown afterwards.
+#
+# Usage: demo.sh WINDOWS_BUILD_DIR [--gui]
 set -euo pipefail
-build=$(cd "$1" && pwd)
-password=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+gui=${2:-}
+
+# The generated file: base64 text, which decodes slowly for its size (literals only).
+readonly LARGE_FILE=TEACHER/lesson-archive.dat
+readonly LARGE_FILE_RAW_BYTES=36000000
+readonly SCREEN="-screen 0 1024x768x24"
+readonly wine_fonts=/usr/share/wine/fonts
+
+machine=$root/demo/machine
 work=$build/demo
-rm -rf "$work"
-mkdir -p "$work"
+payload=$work/payload
+dist=$work/dist
+install_dir=$work/ZI4Morvane
+shots=$work/screenshots
+export MORVANE_WINEPREFIX=$work/wineprefix
+system_dir=$MORVANE_WINEPREFIX/drive_c/windows/system32
+setup_exe=$build/app/setup.exe
+helper=$build/tools/mvdemo/mvdemo.exe
+log_name=tmorvaneql4.log
+group_name="Morvane for ZI4"
 
-(cd "$root/demo/payload" && TZ=UTC zip -q -X -r -P "$password" "$work/setup.dat" .)
-echo "== the payload: $work/setup.dat"
-linux=$build/linux/tools/mvunzip/mvunzip
-"$linux" -l "$work/setup.dat"
+problems=()
+problem() { problems+=("$*"); }
 
-echo; echo "== test with the Linux tool"
-"$linux" -t -P "$password" "$work/setup.dat"
+die() { echo "demo: $*" >&2; exit 1; }
 
-echo; echo "== extract with the Linux tool"
-"$linux" -o -P "$password" -d "$work/linux" "$work/setup.dat"
+# A Linux path as Windows programs under Wine see it (drive Z: is the Linux root).
+windows_path() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
 
-echo; echo "== extract with the Windows tool under Wine"
-"$root/scripts/wine-run.sh" "$build/windows/tools/mvunzip/mvunzip.exe" -o -P "$password" \
-  -d "Z:$work/windows" "Z:$work/setup.dat"
+# A Windows path of the demo's machine as a Linux path.
+linux_path() {
+  local path=${1//\\//}
+  case ${path:0:2} in
+    [Cc]:) printf '%s/drive_c%s' "$MORVANE_WINEPREFIX" "${path:2}" ;;
+    [Zz]:) printf '%s' "${path:2}" ;;
+    *) printf '%s' "$path" ;;
+  esac
+}
 
-echo; echo "== what arrived"
-(cd "$work/linux" && find . -type f | sort | while read -r f; do printf '  %-28s %6d bytes\n' "$f" "$(stat -c %s "$f")"; done)
-if diff -r "$root/demo/payload" "$work/linux" >/dev/null && diff -r "$root/demo/payload" "$work/windows" >/dev/null; then
-  echo "Both extractions equal the payload byte for byte."
-else
-  echo "The extractions differ from the payload."; exit 1
-fi
+wine_run() { "$root/scripts/wine-run.sh" "$@"; }
+# Waits until every Wine process of the demo's machine has ended, so that the next program
+# starts with the screen (or none) that it is given.
+wine_settle() { WINEPREFIX=$MORVANE_WINEPREFIX wineserver -w; }
+
+password() {
+  local value
+  value=$(sed -n 's/^MORVANE_ARCHIVE_PASSWORD:[A-Z]*=//p' "$build/CMakeCache.txt")
+  [ -n "$value" ] || die "$build was configured without MORVANE_ARCHIVE_PASSWORD"
+  printf '%s' "$value"
+}
+
+pack_payload() {
+  rm -rf "$payload"
+  cp -r "$root/demo/payload" "$payload"
+  head -c "$LARGE_FILE_RAW_BYTES" /dev/urandom | base64 >"$payload/$LARGE_FILE"
+  # The stand-ins first, the large file last: the progress window then shows the copying
+  # of files while its bar moves.
+  (
+    cd "$payload"
+    { find . -type f ! -path "./$LARGE_FILE" | sort; echo "./$LARGE_FILE"; } |
+      TZ=UTC zip -q -X -P "$archive_password" -@ "$dist/setup.dat"
+  )
+}
+
+# setup.ini beside setup.exe, in the Windows profile-file layout.
+write_override_file() {
+  local unattended=$1
+  {
+    printf '[Main]\r\n'
+    printf 'InstallDir=%s\r\n' "$(windows_path "$install_dir")"
+    if [ "$unattended" = yes ]; then
+      printf 'AutoRun=1\r\n'
+      printf 'FinalMessage=0\r\n'
+    fi
+  } >"$dist/setup.ini"
+}
+
+lay_out_distribution() {
+  rm -rf "$dist" "$install_dir" "$shots"
+  mkdir -p "$dist" "$shots"
+  cp -r "$machine/ZI4Morvane" "$install_dir"
+  cp "$setup_exe" "$dist/setup.exe"
+  cp "$root/demo/readme.txt" "$root/demo/license.txt" "$dist/"
+  pack_payload
+  write_override_file "$([ "$gui" = --gui ] && echo no || echo yes)"
+}
+
+# The demo's machine: a Wine prefix that keeps between demos, without what an earlier demo
+# installed there, with the stand-in uninstaller in its system folder.
+prepare_machine() {
+  local managed=$1
+  # Without a window manager on the virtual screen, Wine draws the window frames itself.
+  wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null
+  wine_settle
+  find "$MORVANE_WINEPREFIX/drive_c/users" -type d -name "$group_name" -prune -exec rm -rf {} +
+  (cd "$root/demo/payload/SYSTEM" && find . -type f) | while read -r file; do rm -f "$system_dir/$file"; done
+  cp "$machine/system32/remvalo.exe" "$system_dir/remvalo.exe"
+  # Wine draws the buttons of the window frames with its Marlett font, which it finds only
+  # in the machine's own font folder.
+  if [ -f "$wine_fonts/marlett.ttf" ]; then cp "$wine_fonts/marlett.ttf" "$MORVANE_WINEPREFIX/drive_c/windows/Fonts/"; fi
+}
+
+run_unattended() {
+  echo "== installing, unattended, on a virtual screen"
+  prepare_machine N
+  # Wine remarks that the volume label of drive Z: (the Linux root) is unreadable.
+  xvfb-run -a -s "$SCREEN" bash "$root/scripts/demo-screen.sh" \
+    "$helper" "$(windows_path "$dist/setup.exe")" "$shots" 2>&1 |
+    sed '/^wine: Read access denied for device/d' || problem "the unattended run failed (see above)"
+  wine_settle
+}
+
+run_interactively() {
+  [ -n "${DISPLAY:-}" ] || die "the interactive demo needs a display (DISPLAY is not set)"
+  echo "== setup.exe on $DISPLAY: install, or exit, as you like"
+  prepare_machine Y
+  wine_run "$dist/setup.exe" || true
+  wine_settle
+}
+
+show_installed_tree() {
+  echo; echo "== installed into $install_dir"
+  (cd "$install_dir" && find . -mindepth 1 -printf '%y %s %P\n' | sort -k3) |
+    while read -r type size path; do
+      if [ "$type" = d ]; then
+        printf '  %10s  %s/\n' "" "$path"
+      elif cmp -s "$machine/ZI4Morvane/$path" "$install_dir/$path"; then
+        printf '  %10d  %s   (kept from the earlier installation, not replaced)\n' "$size" "$path"
+      else
+        printf '  %10d  %s\n' "$size" "$path"
+      fi
+    done
+}
+
+show_system_files() {
+  echo; echo "== into the system folder (C:\\windows\\system32)"
+  (cd "$root/demo/payload/SYSTEM" && find . -type f -printf '%P\n' | sort) | while read -r file; do
+    if [ -f "$system_dir/$file" ]; then printf '  %10d  %s\n' "$(stat -c %s "$system_dir/$file")" "$file"; fi
+  done
+}
+
+# The log's lines as UTF-8 without their line ends; it is written in the ANSI code page.
+log_lines() { iconv -f CP1251 -t UTF-8 "$install_dir/UNINST/$log_name" | tr -d '\r'; }
+
+show_uninstall_log() {
+  echo; echo "== the uninstall log, UNINST\\$log_name"
+  log_lines | sed 's/^/  /'
+}
+
+show_shortcuts() {
+  echo; echo "== the shortcuts"
+  local links=()
+  mapfile -t links < <(log_lines | grep -i '\.lnk$')
+  [ ${#links[@]} -gt 0 ] || return 0
+  wine_run "$helper" links "${links[@]}" | tr -d '\r' | sed 's/^/  /' || problem "a shortcut could not be read"
+  wine_settle
+}
+
+show_screenshots() {
+  echo; echo "== screenshots"
+  local shot
+  for shot in "$shots"/*.png; do
+    if [ -f "$shot" ]; then echo "  $shot ($(identify -format '%wx%h' "$shot"))"; fi
+  done
+}
+
+# What a payload file should be once installed: the file of the payload, or the file of the
+# earlier installation that it must not replace.
+expected_file() {
+  if [ -f "$machine/ZI4Morvane/$1" ]; then echo "$machine/ZI4Morvane/$1"; else echo "$payload/$1"; fi
+}
+
+# What a complete installation of the demo payload leaves; each miss is a problem.
+check_installation() {
+  local log=$install_dir/UNINST/$log_name
+  if [ ! -s "$log" ]; then
+    problem "no uninstall log ($log): the installation did not happen"
+    return
+  fi
+  [ ! -e "$install_dir/TEMP" ] || problem "the staging folder TEMP was left behind"
+  local file
+  while read -r file; do
+    case $file in
+      SYSTEM/*) cmp -s "$payload/$file" "$system_dir/${file#SYSTEM/}" || problem "not in the system folder: $file" ;;
+      *)
+        cmp -s "$(expected_file "$file")" "$install_dir/$file" || problem "not installed as expected: $file"
+        log_lines | grep -qixF "$(windows_path "$install_dir/$file")" || problem "not in the uninstall log: $file"
+        ;;
+    esac
+  done < <(cd "$payload" && find . -type f -printf '%P\n')
+  local links=() link
+  mapfile -t links < <(log_lines | grep -i '\.lnk$')
+  [ ${#links[@]} -eq 5 ] || problem "${#links[@]} shortcuts in the uninstall log, expected 5"
+  for link in "${links[@]}"; do
+    [ -f "$(linux_path "$link")" ] || problem "shortcut missing: $link"
+  done
+}
+
+check_screenshots() {
+  local name
+  for name in main progress; do
+    [ -s "$shots/$name-window.png" ] || problem "no screenshot of the $name window"
+  done
+}
+
+report() {
+  if [ -s "$install_dir/UNINST/$log_name" ]; then
+    show_installed_tree
+    show_system_files
+    show_uninstall_log
+    show_shortcuts
+  elif [ "$gui" = --gui ]; then
+    echo "setup.exe ended without installing"
+    return 0
+  fi
+  check_installation
+  if [ "$gui" != --gui ]; then
+    show_screenshots
+    check_screenshots
+  fi
+  if [ ${#problems[@]} -gt 0 ]; then
+    echo; echo "== THE DEMO FAILED"
+    printf '  %s\n' "${problems[@]}"
+    return 1
+  fi
+  echo; echo "The demo installation is complete."
+}
+
+for program in "$setup_exe" "$helper"; do
+  [ -f "$program" ] || die "$program is missing: build the targets setup and mvdemo of $build first"
+done
+archive_password=$(password)
+lay_out_distribution
+echo "== the distribution folder: $dist"
+(cd "$dist" && ls -l --time-style=+ | tail -n +2 | awk '{printf "  %10d  %s\n", $5, $NF}')
+if [ "$gui" = --gui ]; then run_interactively; else run_unattended; fi
+report
