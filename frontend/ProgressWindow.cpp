@@ -32,7 +32,8 @@ void TInstF3::DesignControls() {
 
     Panel1.BevelWidth = 2;
     Panel1.SetAlign(TAlign::Client);
-    Label1.SetBounds(16, 13, 57, 13);
+    // The status line grows with its text: it spans the window rather than its design caption.
+    Label1.SetBounds(16, 13, 600, 13);
     Label1.SetCaption("Copying...");
     ProgressBar1.SetBounds(2, 37, 628, 16);
     ProgressBar1.SetRange(0, 100);
