@@ -21,6 +21,10 @@ constexpr std::uint16_t HomeKey = 0x24;
 constexpr std::uint16_t DownKey = 0x28;
 constexpr const char* EnvironmentDialogClass = "TInstF4";
 constexpr const char* EnvironmentDialogCaption = "Выбор программных сред";
+constexpr const char* EnvironmentDialogPrompt =
+    "\r\n          Выберите программные среды,\r\n          в которых будет использоваться задачник:\r\n";
+constexpr int ButtonPanelHeight = 46;
+constexpr int EnvironmentListHeight = 185;
 
 class TestProfileInstallTest : public InstallRun {
 protected:
@@ -56,6 +60,9 @@ TEST_F(TestProfileInstallTest, OkInstallsBothPartsWithoutTheUntickedEnvironment)
     const Window dialog = Dialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(driver::Text(dialog), EnvironmentDialogCaption);
+    const auto prompt = driver::ChildWithText(dialog, "TLabel", EnvironmentDialogPrompt);
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(driver::ClientHeight(dialog), ButtonPanelHeight + driver::Bounds(*prompt).Height + EnvironmentListHeight);
     Toggle(dialog, {0});  // Borland Delphi 3
     driver::ClickButton(Button(dialog, "OK"));
     EXPECT_EQ(AnswerReport(), SuccessReport);
