@@ -100,12 +100,14 @@ TEST_F(InstallRunTest, FreshInstallationPlacesFilesLogAndShortcutsAndReportsSucc
 }
 
 // The second run finds the first one's log edited as an uninstaller or an older version
-// might have left it: another header, a line of its own, a line in other letter case.
+// might have left it: another header, a line of its own, a line in other letter case, a
+// line missing.
 TEST_F(InstallRunTest, SecondInstallationMergesTheLogKeepsSettingsAndReplacesReadOnlyFiles) {
     InstallOnce();
     std::vector<std::string> earlier = FreshLog();
     earlier[0] = "an older header|";
     earlier[3] = Installed("zi4morvane.EXE");
+    std::erase(earlier, Installed("Morvane.chm"));
     earlier.push_back("C:\\Earlier\\file.txt");
     std::string text;
     for (const std::string& line : earlier) text += line + "\r\n";
@@ -119,6 +121,7 @@ TEST_F(InstallRunTest, SecondInstallationMergesTheLogKeepsSettingsAndReplacesRea
 
     std::vector<std::string> merged = earlier;
     merged[0] = LogHeader;
+    merged.push_back(Installed("Morvane.chm"));
     EXPECT_EQ(LogLines(), merged);
     EXPECT_EQ(ReadFileBytes(Installed("RA4RIZAV.INI")), "[Settings]\r\nMine=1\r\n");
     EXPECT_NE(ReadFileBytes(Installed("ZI4Morvane.exe")), "an old program");
