@@ -158,6 +158,20 @@ TEST_F(InstallRunTest, FileInUseIsRetriedThenIgnoredAndReported) {
     EXPECT_TRUE(IsFile(Installed("Morvane.chm"))) << "the run goes on after Ignore";
 }
 
+// A file where the program group's folder belongs: the group cannot be created, and the
+// report names the group instead of the shortcuts that failed with it.
+TEST_F(InstallRunTest, ProgramGroupThatCannotBeCreatedIsReportedInsteadOfItsShortcuts) {
+    testsupport::WriteFileBytes(groupDir, "not a folder");
+    WriteOverrides();
+    folder.Start();
+    EXPECT_EQ(AnswerReport(), std::string("The Morvane system is installed.\r\n"
+                                          "Could not create the \"Morvane for ZI4\" program group.\r\n") +
+                                  ProblemsAdvice);
+    EXPECT_TRUE(IsFile(Installed("UNINST\\XarboUninstall.lnk")));
+    const std::vector<std::string> log = LogLines();
+    EXPECT_EQ(log.back(), Installed("UNINST\\XarboUninstall.lnk")) << "no shortcut of the group is listed";
+}
+
 TEST_F(InstallRunTest, DamagedPayloadIsReportedAndWhatWasPlacedIsRemoved) {
     platform::DeleteFile(folder.Path() + "\\setup.dat");
     folder.CopyPayload("product-damaged.dat", "setup.dat");
