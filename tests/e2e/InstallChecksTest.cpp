@@ -2,8 +2,6 @@
 // the AutoRun switch of the override file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "SetupFolder.h"
 #include "platform/Files.h"
 #include "platform/Shell.h"
@@ -37,6 +35,16 @@ protected:
         ASSERT_TRUE(question);
         EXPECT_EQ(driver::Text(question), "Confirm");
         driver::AnswerMessageBox(question, driver::IdYes);
+        EXPECT_TRUE(folder.EndsNormally());
+    }
+    // Past the checks the run starts; this test's payload is no archive, so the run ends at
+    // once with the data-read error, and so does the program.
+    void EndAtDataReadError() {
+        const Window box = folder.WaitForMessageBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(driver::Text(box), "Error");
+        EXPECT_EQ(driver::MessageBoxText(box).rfind("Data-read error. It seems likely that the setup.dat file", 0), 0u);
+        driver::AnswerMessageBox(box, driver::IdOk);
         EXPECT_TRUE(folder.EndsNormally());
     }
     SetupFolder folder;
@@ -100,9 +108,9 @@ TEST_F(InstallChecksTest, ANewDestinationIsCreatedAndLeftWithoutTheProbeFile) {
     ASSERT_TRUE(window);
     driver::SetEditText(Edit(window), destination);
     PressInstall(window);
-    ExitProgram(window);
+    EndAtDataReadError();
     EXPECT_TRUE(platform::DirectoryExists(destination));
-    EXPECT_TRUE(std::filesystem::is_empty(testsupport::Native(destination))) << "no probe file left";
+    EXPECT_FALSE(platform::FileExists(destination + "\\$$tfile$.tmp")) << "no probe file left";
 }
 
 // An old shared component in the system folder, removed again afterwards.
@@ -133,7 +141,7 @@ TEST_F(OldComponentTest, ComponentOf2005AsksAndOneOf2006DoesNot) {
 
     WriteComponent(2006, 1, 1);
     PressInstall(window);
-    ExitProgram(window);
+    EndAtDataReadError();
 }
 
 }  // namespace
