@@ -14,6 +14,8 @@
 namespace platform {
 namespace {
 
+using win32::WidePath;
+
 constexpr DWORD kLongestPath = 32768;
 
 // "Text|*.ext|..." as the dialog wants it: pairs separated by NULs, two NULs at the end.
@@ -21,12 +23,6 @@ std::wstring FilterOf(const std::string& filter) {
     std::wstring wide = win32::Utf8ToWide(filter);
     std::replace(wide.begin(), wide.end(), L'|', L'\0');
     wide.append(2, L'\0');
-    return wide;
-}
-
-std::wstring WidePath(const std::string& path) {
-    std::wstring wide = win32::Utf8ToWide(path);
-    std::replace(wide.begin(), wide.end(), L'/', L'\\');
     return wide;
 }
 

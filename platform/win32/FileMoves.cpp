@@ -3,18 +3,12 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "platform/win32/WideText.h"
 
 namespace platform {
 namespace {
 
-std::wstring WidePath(const std::string& path) {
-    std::wstring wide = win32::Utf8ToWide(path);
-    std::replace(wide.begin(), wide.end(), L'/', L'\\');
-    return wide;
-}
+using win32::WidePath;
 
 // The attributes of a file that is not a folder; INVALID_FILE_ATTRIBUTES otherwise.
 DWORD FileAttributesOf(const std::string& path) {

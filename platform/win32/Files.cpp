@@ -8,24 +8,17 @@
 #include <windows.h>
 #undef DeleteFile  // the system's macro would rename platform::DeleteFile
 
-#include <algorithm>
-
 namespace platform {
 namespace {
 
 using win32::Utf8ToWide;
+using win32::WidePath;
 
 // A search for a plain file passes over these.
 constexpr DWORD kNotPlainFile = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
 
 constexpr DWORD kSettableAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-
-std::wstring WidePath(const std::string& path) {
-    std::wstring wide = Utf8ToWide(path);
-    std::replace(wide.begin(), wide.end(), L'/', L'\\');
-    return wide;
-}
 
 DWORD AttributesOf(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
 

@@ -5,18 +5,12 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "platform/win32/WideText.h"
 
 namespace platform {
 namespace {
 
-std::wstring WidePath(const std::string& path) {
-    std::wstring wide = win32::Utf8ToWide(path);
-    std::replace(wide.begin(), wide.end(), L'/', L'\\');
-    return wide;
-}
+using win32::WidePath;
 
 // Closes a file search when it goes out of scope.
 class FileSearch {

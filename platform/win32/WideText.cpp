@@ -2,6 +2,8 @@
 // into replacement characters rather than failing, so a damaged name still names a file.
 #include "platform/win32/WideText.h"
 
+#include <algorithm>
+
 #include <windows.h>
 
 namespace platform::win32 {
@@ -12,6 +14,12 @@ std::wstring Utf8ToWide(std::string_view text) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
     std::wstring wide(static_cast<size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::wstring WidePath(std::string_view path) {
+    std::wstring wide = Utf8ToWide(path);
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
     return wide;
 }
 
