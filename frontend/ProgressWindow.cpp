@@ -47,7 +47,7 @@ void TInstF3::FormShow(TComponent&) {
     Application().ProcessMessages();
     PrepareRun();
     ExtractParts();
-    if (!state_ || !state_->Finished) AbortInstall();
+    if (!state_->Finished) AbortInstall();
 }
 
 // The user cannot close the window; the run hides it, or the program ends.

@@ -3,6 +3,7 @@
 // Unix store a mode in the high half of the same value, which means nothing here.
 #include "platform/Files.h"
 
+#include "platform/win32/FileSearch.h"
 #include "platform/win32/WideText.h"
 
 #include <windows.h>
@@ -38,14 +39,6 @@ bool MakeFolders(const std::wstring& path) {
     }
     return CreateDirectoryW(path.c_str(), nullptr) || IsFolder(path);
 }
-
-// Closes a file search when it goes out of scope.
-struct FileSearch {
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    ~FileSearch() {
-        if (handle != INVALID_HANDLE_VALUE) FindClose(handle);
-    }
-};
 
 }  // namespace
 
@@ -104,11 +97,10 @@ std::string GetCurrentDir() {
 
 int32_t FileSizeOf(const std::string& path) {
     WIN32_FIND_DATAW found{};
-    FileSearch search;
-    search.handle = FindFirstFileW(WidePath(path).c_str(), &found);
-    if (search.handle == INVALID_HANDLE_VALUE) return -1;
+    win32::FileSearch search(WidePath(path), found);
+    if (!search.Found()) return -1;
     while ((found.dwFileAttributes & kNotPlainFile) != 0) {
-        if (!FindNextFileW(search.handle, &found)) return -1;
+        if (!search.Next(found)) return -1;
     }
     return static_cast<int32_t>(found.nFileSizeLow);
 }

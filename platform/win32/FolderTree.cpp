@@ -5,30 +5,14 @@
 
 #include <windows.h>
 
+#include "platform/win32/FileSearch.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
 namespace {
 
+using win32::FileSearch;
 using win32::WidePath;
-
-// Closes a file search when it goes out of scope.
-class FileSearch {
-public:
-    FileSearch(const std::wstring& pattern, WIN32_FIND_DATAW& found)
-        : handle_(FindFirstFileW(pattern.c_str(), &found)) {}
-    ~FileSearch() {
-        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-    }
-    FileSearch(const FileSearch&) = delete;
-    FileSearch& operator=(const FileSearch&) = delete;
-
-    bool Found() const { return handle_ != INVALID_HANDLE_VALUE; }
-    bool Next(WIN32_FIND_DATAW& found) { return FindNextFileW(handle_, &found) != 0; }
-
-private:
-    HANDLE handle_;
-};
 
 bool IsDotEntry(const std::wstring& name) { return name == L"." || name == L".."; }
 
