@@ -53,6 +53,7 @@ constexpr int LocalExtraLength = 28;
 
 // Signature, CRC-32 and the two sizes after the data of an entry with flag bit 3.
 constexpr int DataDescriptorSize = 16;
+constexpr uint32_t DataDescriptorSignature = 0x08074b50;  // optional: writers may leave it out
 // The traditional encryption header in front of an encrypted entry's data.
 constexpr int EncryptionHeaderSize = 12;
 

@@ -61,7 +61,14 @@ check "list shows CRC" grep -q "$(unzip -v "$work/plain.zip" | awk '$NF == "read
 check "test plain" exit_code 0 -t "$plain"
 check "test says no errors" grep -q "No errors detected" "$work/out"
 check "test right password" exit_code 0 -t -P s3cret "$locked"
-check "test wrong password" exit_code 1 -t -P wrong "$locked"
+# zip draws the encryption header at random: a wrong password passes an entry's check byte
+# once in 256 archives. Take one that unzip, too, calls incorrect for readme.txt.
+wrong=wrong
+for i in $(seq 1 50); do
+  unzip -t -P "$wrong" "$work/locked.zip" readme.txt 2>&1 | grep -q "incorrect password" && break
+  wrong=wrong$i
+done
+check "test wrong password" exit_code 1 -t -P "$wrong" "$locked"
 check "wrong password named" grep -q "readme.txt: incorrect password" "$work/err"
 check "test writes nothing" test -z "$(find "$work" -maxdepth 1 -newer "$work/locked.zip" -name 'readme.txt')"
 

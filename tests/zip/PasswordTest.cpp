@@ -1,6 +1,7 @@
 // Encrypted entries: the right password, a wrong one with and without OnBadPassword, a new
 // password that serves the following entries, and a wrong password whose check byte happens
-// to match (found by search), which fails the CRC check and is retried with the right one.
+// to match, which fails the CRC check and is retried with the right one. Wrong passwords are
+// found by search in the fixture as built, so that no test depends on zip's random header.
 #include "TestSupport.h"
 #include "zip/VCLUnZip.h"
 #include "zip/ZipRecords.h"
@@ -47,6 +48,65 @@ protected:
 
 const std::vector<std::string> BothEntries = {"hello.txt", "data\\numbers.txt"};
 
+// zip draws the encryption header at random, so any wrong password passes an entry's check
+// byte once in 256 builds of the fixture. The tests pick their wrong passwords by searching
+// the fixture as built: which entries' check bytes does a password pass?
+std::vector<bool> ChecksPassed(const std::string& archive, const std::string& password) {
+    using namespace zipformat;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(archive.data());
+    std::vector<bool> passed;
+    size_t at = 0;
+    while (at + LocalRecordSize <= archive.size() && GetU32(bytes + at) == LocalSignature) {
+        const uint8_t* local = bytes + at;
+        const uint16_t flags = GetU16(local + LocalBitFlag);
+        const uint8_t check = (flags & FlagDataDescriptor) ? local[LocalDateTime + 1]
+                                                           : local[LocalCRC32 + 3];
+        const size_t data = at + LocalRecordSize + GetU16(local + LocalNameLength) +
+                            GetU16(local + LocalExtraLength);
+        uint8_t encryptionHeader[EncryptionHeaderSize];
+        std::copy_n(bytes + data, EncryptionHeaderSize, encryptionHeader);
+        decode::TraditionalCipher cipher;
+        cipher.InitCipherKeys(password);
+        cipher.DecryptBuffer(encryptionHeader, EncryptionHeaderSize);
+        passed.push_back(encryptionHeader[EncryptionHeaderSize - 1] == check);
+        // zip writes the sizes into the local header too; a data descriptor follows the data,
+        // with or without its signature.
+        at = data + GetU32(local + LocalCompressedSize);
+        if (flags & FlagDataDescriptor) {
+            const bool hasSignature =
+                at + 4 <= archive.size() && GetU32(bytes + at) == DataDescriptorSignature;
+            at += hasSignature ? DataDescriptorSize : DataDescriptorSize - 4;
+        }
+    }
+    return passed;
+}
+
+// The first of "wrong0", "wrong1", ... whose check results are the wanted ones.
+std::string WrongPasswordWhere(const std::string& archive,
+                               bool (*wanted)(const std::vector<bool>&)) {
+    for (int i = 0; i < 100000; ++i) {
+        const std::string candidate = "wrong" + std::to_string(i);
+        if (wanted(ChecksPassed(archive, candidate))) return candidate;
+    }
+    return {};
+}
+
+std::string EncryptedFixture() { return ReadFileBytes(FixturePath("encrypted.zip")); }
+
+// A wrong password that no entry's check byte lets through.
+std::string PasswordFailingEveryCheck() {
+    return WrongPasswordWhere(EncryptedFixture(), [](const std::vector<bool>& passed) {
+        return passed.size() == 2 && !passed[0] && !passed[1];
+    });
+}
+
+// A wrong password that passes the check of the first entry.
+std::string PasswordWithMatchingCheckByte() {
+    return WrongPasswordWhere(EncryptedFixture(), [](const std::vector<bool>& passed) {
+        return !passed.empty() && passed[0];
+    });
+}
+
 TEST_F(Encrypted, RightPassword) {
     // encrypted-pipe.zip has data descriptors: its check byte is the time's, not the CRC's
     for (const char* archive : {"encrypted.zip", "encrypted-pipe.zip"}) {
@@ -60,7 +120,8 @@ TEST_F(Encrypted, RightPassword) {
 }
 
 TEST_F(Encrypted, WrongPasswordWithoutHandlerSkipsEveryEntry) {
-    unzip.Password = "not it";
+    unzip.Password = PasswordFailingEveryCheck();
+    ASSERT_FALSE(unzip.Password.empty());
     EXPECT_EQ(Run("encrypted.zip"), 0);
     EXPECT_EQ(skipped, BothEntries);
     EXPECT_TRUE(started.empty());
@@ -68,6 +129,8 @@ TEST_F(Encrypted, WrongPasswordWithoutHandlerSkipsEveryEntry) {
 }
 
 TEST_F(Encrypted, HandlerKeepingThePasswordSkips) {
+    unzip.Password = PasswordFailingEveryCheck();
+    ASSERT_FALSE(unzip.Password.empty());
     int asked = 0;
     unzip.OnBadPassword = [&](TVCLUnZip&, int, std::string&) { ++asked; };
     EXPECT_EQ(Run("encrypted.zip"), 0);
@@ -76,10 +139,13 @@ TEST_F(Encrypted, HandlerKeepingThePasswordSkips) {
 }
 
 TEST_F(Encrypted, NewPasswordFromTheHandlerServesTheFollowingEntries) {
+    const std::string wrong = PasswordFailingEveryCheck();
+    ASSERT_FALSE(wrong.empty());
+    unzip.Password = wrong;
     std::vector<int> askedFor;
     unzip.OnBadPassword = [&](TVCLUnZip&, int index, std::string& newPassword) {
         askedFor.push_back(index);
-        EXPECT_EQ(newPassword, "");
+        EXPECT_EQ(newPassword, wrong);
         newPassword = Secret;
     };
     EXPECT_EQ(Run("encrypted.zip"), 2);
@@ -89,29 +155,8 @@ TEST_F(Encrypted, NewPasswordFromTheHandlerServesTheFollowingEntries) {
     EXPECT_EQ(ReadFileBytes(dest / "hello.txt"), Hello);
 }
 
-// A password other than the right one that passes the check of the first entry.
-std::string PasswordWithMatchingCheckByte(const std::string& archive) {
-    using namespace zipformat;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(archive.data());
-    const uint16_t flags = GetU16(bytes + LocalBitFlag);
-    const uint8_t check = (flags & FlagDataDescriptor) ? bytes[LocalDateTime + 1]
-                                                       : bytes[LocalCRC32 + 3];
-    const size_t header = LocalRecordSize + GetU16(bytes + LocalNameLength) +
-                          GetU16(bytes + LocalExtraLength);
-    for (int i = 0; i < 100000; ++i) {
-        const std::string candidate = "wrong" + std::to_string(i);
-        decode::TraditionalCipher cipher;
-        cipher.InitCipherKeys(candidate);
-        uint8_t encryptionHeader[EncryptionHeaderSize];
-        std::copy_n(bytes + header, EncryptionHeaderSize, encryptionHeader);
-        cipher.DecryptBuffer(encryptionHeader, EncryptionHeaderSize);
-        if (encryptionHeader[EncryptionHeaderSize - 1] == check) return candidate;
-    }
-    return {};
-}
-
 TEST_F(Encrypted, MatchingCheckByteFailsTheCRCAndRetriesWithTheNewPassword) {
-    const std::string lucky = PasswordWithMatchingCheckByte(ReadFileBytes(FixturePath("encrypted.zip")));
+    const std::string lucky = PasswordWithMatchingCheckByte();
     ASSERT_FALSE(lucky.empty());
     unzip.Password = lucky;
     int asked = 0;
@@ -129,7 +174,7 @@ TEST_F(Encrypted, MatchingCheckByteFailsTheCRCAndRetriesWithTheNewPassword) {
 }
 
 TEST_F(Encrypted, MatchingCheckByteWithoutNewPasswordSkipsAndDeletes) {
-    const std::string lucky = PasswordWithMatchingCheckByte(ReadFileBytes(FixturePath("encrypted.zip")));
+    const std::string lucky = PasswordWithMatchingCheckByte();
     ASSERT_FALSE(lucky.empty());
     unzip.Password = lucky;
     unzip.FilesList = {"hello.txt"};
