@@ -8,15 +8,10 @@
 #include "engine/RunFiles.h"
 #include "platform/FileMoves.h"
 #include "platform/Files.h"
+#include "profile/AsciiText.h"
 #include "profile/MessageFormat.h"
 
 namespace {
-
-std::string FoldAsciiUpper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 std::string ParentFolder(const std::string& path) { return path.substr(0, path.rfind('\\')); }
 
@@ -62,10 +57,10 @@ bool FilePlacement::KeepsNewerSystemFile(const std::string& staged, const std::s
 void FilePlacement::PrepareTargetFolder(const std::string& target) {
     const std::string folder = ParentFolder(target);
     if (platform::DirectoryExists(folder) || !platform::ForceDirectories(folder)) return;
-    const std::string recorded = FoldAsciiUpper(folder);
+    const std::string recorded = AsciiUpperCase(folder);
     const auto known = profile_.CreateDirs.Active();
     const bool listed = std::any_of(known.begin(), known.end(),
-                                    [&](const std::string& dir) { return FoldAsciiUpper(dir) == recorded; });
+                                    [&](const std::string& dir) { return AsciiUpperCase(dir) == recorded; });
     if (!listed) profile_.CreateDirs.Add(recorded);  // a full list simply stops recording
 }
 

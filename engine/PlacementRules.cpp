@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/LocaleText.h"
+#include "profile/AsciiText.h"
 #include "zip/SafePath.h"
 
 namespace {
@@ -12,14 +13,6 @@ std::string_view FolderPart(std::string_view name) {
     const std::size_t slash = name.rfind('\\');
     return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
 }
-
-std::string_view TrimControlsAndBlanks(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-    return text;
-}
-
-char FoldAsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -35,17 +28,13 @@ bool IsExcludedEntry(const TProductProfile& profile, std::string_view name) {
     if (!profile.ExcludedEnvironments) return false;
     std::string_view folder = FolderPart(name);
     folder = folder.substr(0, folder.find('\\'));
-    const std::string environment(TrimControlsAndBlanks(platform::UpperCaseText(folder)));
+    const std::string environment(TrimBlanksAndControls(platform::UpperCaseText(folder)));
     const auto& excluded = *profile.ExcludedEnvironments;
     return std::any_of(excluded.begin(), excluded.end(),
                        [&](const std::string& id) { return platform::SameTextIgnoringCase(id, environment); });
 }
 
-bool IsSystemEntry(std::string_view name) {
-    if (name.size() < SystemEntryPrefix.size()) return false;
-    return std::equal(SystemEntryPrefix.begin(), SystemEntryPrefix.end(), name.begin(),
-                      [](char prefix, char c) { return prefix == FoldAsciiUpper(c); });
-}
+bool IsSystemEntry(std::string_view name) { return StartsWithIgnoringAsciiCase(name, SystemEntryPrefix); }
 
 bool IsForcedLibrary(std::string_view path) {
     const std::string upper = platform::UpperCaseText(path);

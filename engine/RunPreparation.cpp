@@ -4,26 +4,19 @@
 #include <algorithm>
 
 #include "platform/LocaleText.h"
+#include "profile/AsciiText.h"
 #include "profile/Placeholders.h"
 
 namespace {
-
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 void ExpandInPlace(std::string& text) { text = ExpandInstallDir(text); }
 
 }  // namespace
 
-std::string TrimBlanksAndControls(std::string_view text) {
-    const auto first = std::find_if_not(text.begin(), text.end(), IsBlankOrControl);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlankOrControl).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
 void ExpandRunTexts(TProductProfile& profile) {
     ExpandInPlace(profile.PostInstallProgram);
     ExpandInPlace(profile.PostInstallWorkDir);
-    profile.Params = TrimBlanksAndControls(ExpandStartDir(ExpandInstallDir(profile.Params), profile.SourceDir));
+    profile.Params = std::string(TrimBlanksAndControls(ExpandStartDir(ExpandInstallDir(profile.Params), profile.SourceDir)));
     profile.PostInstallParams = profile.Params.empty() ? ExpandInstallDir(profile.PostInstallParams) : profile.Params;
     for (std::string& folder : profile.CreateDirs.Active()) ExpandInPlace(folder);
     for (TLink& link : profile.Shortcuts.Active()) {

@@ -5,16 +5,12 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "profile/Profile.h"
 
 inline constexpr int StepsPerPart = 100;
 inline constexpr int StepsPerShortcut = 5;
-
-// Removes leading and trailing characters whose code is 32 or less (blanks, controls).
-std::string TrimBlanksAndControls(std::string_view text);
 
 // Expands %InstallDir% in the post-install fields, the active CreateDirs, the shortcuts'
 // target, arguments, working folder and folder (not the name) and the file types' folder;

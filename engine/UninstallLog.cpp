@@ -4,29 +4,13 @@
 #include <unordered_set>
 
 #include "engine/RunFiles.h"
-#include "platform/AnsiEncode.h"
 #include "platform/AnsiText.h"
-#include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/LocaleText.h"
 #include "profile/Placeholders.h"
 
 namespace {
-
-std::string ReadWholeFile(const std::string& path) {
-    TFileStream file(path, fmOpenRead | fmShareDenyWrite);
-    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-    if (!bytes.empty() && file.Read(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
-        throw EReadError("Cannot read " + path);
-    return bytes;
-}
-
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-    TFileStream file(path, fmCreate);
-    if (!bytes.empty() && file.Write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
-        throw EWriteError("Cannot write " + path);
-}
 
 std::string LogText(const std::vector<std::string>& lines) {
     std::string text;

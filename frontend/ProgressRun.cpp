@@ -51,7 +51,6 @@ void TInstF3::PrepareRun() {
     CreateWorkingFolders();
     CopySetupProgram();
     state_->UninstallList = StartUninstallList(profile);
-    state_->Finished = false;
 }
 
 // The recorded folders with their parents, then UNINST and TEMP one level each. Nothing is
@@ -133,7 +132,6 @@ void TInstF3::ReportAndEnd() {
 void TInstF3::AbortInstall() {
     TProductProfile& profile = Profile();
     MessageDlg(DataReadErrorText(profile, CurrentPart), TMsgDlgType::Error, platform::MessageButtons::Ok);
-    if (state_) UndoInstallation(profile, *state_);
-    state_.reset();
+    UndoInstallation(profile, *state_);
     Application().Terminate();
 }

@@ -2,8 +2,6 @@
 // the memo above it) and the loading of a text file with paragraph re-flow.
 #include "frontend/TextViewer.h"
 
-#include <array>
-
 #include "platform/AnsiText.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
@@ -16,19 +14,6 @@ using namespace forms;
 namespace {
 
 constexpr int ButtonRightMargin = 15;
-constexpr std::int32_t ReadChunk = 65536;
-
-std::string ReadWholeFile(const std::string& path) {
-    TFileStream file(path, fmOpenRead | fmShareDenyWrite);
-    std::string content;
-    std::array<char, ReadChunk> buffer{};
-    while (true) {
-        const std::int32_t read = file.Read(buffer.data(), ReadChunk);
-        if (read <= 0) break;
-        content.append(buffer.data(), static_cast<std::size_t>(read));
-    }
-    return content;
-}
 
 }  // namespace
 

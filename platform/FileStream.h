@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Open modes, as the classic file stream knows them.
 constexpr uint16_t fmOpenRead = 0x0000;
@@ -39,3 +40,10 @@ private:
     std::unique_ptr<Handle> handle_;
     std::string name_;
 };
+
+// A whole file read through TFileStream, which others may read meanwhile. Raises EFOpenError,
+// or EReadError when fewer bytes arrive than the file holds.
+std::string ReadWholeFile(const std::string& path);
+// Creates the file, or replaces its content, with bytes. Raises EFCreateError, or
+// EWriteError when not every byte was written.
+void WriteWholeFile(const std::string& path, std::string_view bytes);

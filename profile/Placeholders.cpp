@@ -2,18 +2,13 @@
 // of UTF-8 sequences never match a placeholder letter.
 #include "profile/Placeholders.h"
 
+#include "profile/AsciiText.h"
 #include "profile/Profile.h"
 
 namespace {
 
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool MatchesAt(std::string_view text, std::size_t pos, std::string_view placeholder) {
-    if (text.size() - pos < placeholder.size()) return false;
-    for (std::size_t i = 0; i < placeholder.size(); ++i) {
-        if (FoldAscii(text[pos + i]) != FoldAscii(placeholder[i])) return false;
-    }
-    return true;
+    return StartsWithIgnoringAsciiCase(text.substr(pos), placeholder);
 }
 
 std::string Replace(std::string_view text, std::string_view placeholder, std::string_view value,

@@ -1,35 +1,18 @@
 // Paragraph re-flow for the text viewer.
 #include "profile/TextReflow.h"
 
+#include "profile/AsciiText.h"
+
 namespace {
 
 constexpr char EndOfFileMark = 26;
 constexpr std::string_view CopyrightWord = "COPYRIGHT";
 
-// Without leading and trailing blanks and control characters (codes 0 to 32).
-std::string_view Trimmed(std::string_view line) {
-    std::size_t start = 0;
-    std::size_t end = line.size();
-    while (start < end && static_cast<unsigned char>(line[start]) <= ' ') ++start;
-    while (end > start && static_cast<unsigned char>(line[end - 1]) <= ' ') --end;
-    return line.substr(start, end - start);
-}
-
-bool StartsWithCopyright(std::string_view text) {
-    if (text.size() < CopyrightWord.size()) return false;
-    for (std::size_t i = 0; i < CopyrightWord.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != CopyrightWord[i]) return false;
-    }
-    return true;
-}
-
 bool BeginsParagraph(std::string_view line) {
     if (line.empty()) return true;
-    const std::string_view trimmed = Trimmed(line);
+    const std::string_view trimmed = TrimBlanksAndControls(line);
     if (trimmed.empty()) return false;
-    return trimmed.front() == '-' || trimmed.front() == '*' || StartsWithCopyright(trimmed);
+    return trimmed.front() == '-' || trimmed.front() == '*' || StartsWithIgnoringAsciiCase(trimmed, CopyrightWord);
 }
 
 }  // namespace
@@ -62,7 +45,7 @@ std::vector<std::string> ReflowParagraphs(std::string_view content) {
             pending = line;
         } else {
             pending += ' ';
-            pending += Trimmed(line);
+            pending += TrimBlanksAndControls(line);
         }
     }
     if (!pending.empty()) shown.push_back(pending);

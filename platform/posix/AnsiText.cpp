@@ -1,7 +1,6 @@
 // The ANSI code page of the POSIX build: Windows-1252, the companion of the OEM code page 437
 // used for archive names here. Its bytes 0x80 to 0x9F carry the table below; every other
 // byte is the Latin-1 character of the same number.
-#include "platform/AnsiEncode.h"
 #include "platform/AnsiText.h"
 #include "platform/posix/Utf8.h"
 

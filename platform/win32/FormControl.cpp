@@ -115,7 +115,10 @@ void TControl::SetEnabled(bool enabled) {
 std::string TControl::Caption() const { return caption_; }
 
 void TControl::SetCaption(const std::string& caption) {
+    // The same text again (a status line set for every file) changes nothing on screen.
+    const bool unchanged = caption == Caption();
     caption_ = caption;
+    if (unchanged) return;
     if (handle_) SetWindowTextW(Hwnd(handle_), platform::win32::Utf8ToWide(caption_).c_str());
     if (PaintedByParent()) InvalidateArea();
 }

@@ -29,12 +29,6 @@ TEST(ExpandStartDir, InsertsTheSourceFolderAndGivesABareDriveItsBackslash) {
     EXPECT_EQ(ExpandStartDir("%STARTDIR without end", "D:"), "%STARTDIR without end");
 }
 
-TEST(TrimBlanksAndControls, RemovesEveryCodeUpTo32AtBothEnds) {
-    EXPECT_EQ(TrimBlanksAndControls(" \t\r\n/a b\x01 "), "/a b");
-    EXPECT_EQ(TrimBlanksAndControls("  \t "), "");
-    EXPECT_EQ(TrimBlanksAndControls(""), "");
-}
-
 TEST_F(RunPreparationTest, ExpandsInstallDirWhereTheRunUsesItButNotInShortcutNames) {
     profile().PostInstallProgram = "%installdir%\\ZI4Morvane.exe";
     profile().PostInstallWorkDir = "%InstallDir%";

@@ -1,12 +1,21 @@
-// UTF-8 into the system's current ANSI code page through UTF-16; characters the code page
-// lacks become the system's default character.
-#include "platform/AnsiEncode.h"
+// ANSI code page texts on Windows: converted through UTF-16 with the system's current ANSI
+// code page.
+#include "platform/AnsiText.h"
 
 #include <windows.h>
 
 #include "platform/win32/WideText.h"
 
 namespace platform {
+
+std::string AnsiToUtf8(std::string_view ansi) {
+    if (ansi.empty()) return std::string();
+    const int size = static_cast<int>(ansi.size());
+    const int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), length);
+    return win32::WideToUtf8(wide);
+}
 
 std::string Utf8ToAnsi(std::string_view utf8) {
     if (utf8.empty()) return std::string();
