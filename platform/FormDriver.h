@@ -26,8 +26,9 @@ void UseUnmanagedWindowsUnderWine();
 // A started program; the process is ended when the object goes unless it has exited.
 class TProgram {
 public:
-    // Starts program (a full path) in its own folder; throws std::runtime_error on failure.
-    explicit TProgram(const std::string& program);
+    // Starts program (a full path) in its own folder, with the arguments (one command-line
+    // text, quoted as the program expects); throws std::runtime_error on failure.
+    explicit TProgram(const std::string& program, const std::string& arguments = std::string());
     TProgram(const TProgram&) = delete;
     TProgram& operator=(const TProgram&) = delete;
     ~TProgram();

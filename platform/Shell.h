@@ -12,6 +12,12 @@ namespace platform {
 std::string ProgramFilePath();
 // The Windows system folder (C:\Windows\system32); empty when the system gives none.
 std::string SystemDirectory();
+// The system folder under the name that the system's own shell resolves to the same folder.
+// A 32-bit program on 64-bit Windows (under WOW64) sees the 32-bit system folder as
+// C:\Windows\system32 through file-system redirection, while the 64-bit shell resolves that
+// name to the 64-bit folder: there this is the 32-bit folder's real path
+// (C:\Windows\SysWOW64). Anywhere else it is SystemDirectory().
+std::string ShellSystemDirectory();
 
 enum class ShellFolder { Programs, DesktopDirectory };
 // The Start Menu's Programs folder or the Desktop folder; empty when the shell gives none.

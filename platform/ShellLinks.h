@@ -15,7 +15,9 @@ inline constexpr std::size_t ShellLinkPathLimit = 200;
 
 // Writes a shortcut to target with its arguments and working folder, replacing a file of
 // that name. Nothing else is set (no description, icon, hot key or show command). True only
-// when every step succeeded.
+// when every step succeeded. A target or working folder in the system folder is written
+// with the name the shell resolves to that folder (ShellSystemDirectory in Shell.h), so
+// that under WOW64 the shortcut starts the 32-bit program this process placed or found.
 bool CreateShellLink(const std::string& target, const std::string& arguments, const std::string& workDir,
                      const std::string& linkPath);
 

@@ -7,15 +7,16 @@
 # ships it: setup.exe, setup.dat, readme.txt, license.txt and a setup.ini that starts the
 # installation by itself (AutoRun=1), skips the final message (FinalMessage=0) and installs
 # into the demo folder, not into Program Files. The Wine prefix inside the demo folder is the
-# demo's machine (demo/machine): its system folder gets a stand-in of the external
-# uninstaller remvalo.exe, so that both uninstall shortcuts are made, and the destination
-# already holds the teacher's settings file of an earlier installation, which a preserved
-# file of the payload must not replace.
+# demo's machine (demo/machine), a 64-bit Windows on which the 32-bit setup.exe runs through
+# WOW64: its 32-bit system folder (syswow64, which setup.exe knows as C:\windows\system32)
+# gets a stand-in of the external uninstaller remvalo.exe, so that both uninstall shortcuts
+# are made, and the destination already holds the teacher's settings file of an earlier
+# installation, which a preserved file of the payload must not replace.
 #
 # setup.exe then runs under Wine on a virtual screen (demo-screen.sh), and the demo shows
-# what the installation left: the installed tree, the system-folder files, the uninstall
-# log, the shortcuts with their targets, and the screenshots of the main and the progress
-# window. It fails (non-zero) when the installation did not happen as it should, so it is a
+# what the installation left: the installed tree, the system-folder files and the folder of
+# the machine they went to, the uninstall log, the shortcuts with their targets, and the
+# screenshots of the main and the progress window. It fails (non-zero) when the installation did not happen as it should, so it is a
 # smoke test of the whole program as well.
 #
 # With --gui the same distribution, without AutoRun and FinalMessage, runs interactively on
@@ -40,7 +41,12 @@ dist=$work/dist
 install_dir=$work/ZI4Morvane
 shots=$work/screenshots
 export MORVANE_WINEPREFIX=$work/wineprefix
-system_dir=$MORVANE_WINEPREFIX/drive_c/windows/system32
+# The machine's 32-bit system folder, where setup.exe's system folder leads; a 32-bit-only
+# machine (WINEARCH=win32) has no syswow64 and none other than system32.
+machine_system_folder() {
+  local windows=$MORVANE_WINEPREFIX/drive_c/windows
+  if [ -d "$windows/syswow64" ]; then echo "$windows/syswow64"; else echo "$windows/system32"; fi
+}
 setup_exe=$build/app/setup.exe
 helper=$build/tools/mvdemo/mvdemo.exe
 log_name=tmorvaneql4.log
@@ -120,6 +126,7 @@ prepare_machine() {
   wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null
   wine_settle
   find "$MORVANE_WINEPREFIX/drive_c/users" -type d -name "$group_name" -prune -exec rm -rf {} +
+  system_dir=$(machine_system_folder)
   (cd "$root/demo/payload/SYSTEM" && find . -type f) | while read -r file; do rm -f "$system_dir/$file"; done
   cp "$machine/system32/remvalo.exe" "$system_dir/remvalo.exe"
   # Wine draws the buttons of the window frames with its Marlett font, which it finds only
@@ -160,10 +167,20 @@ show_installed_tree() {
 }
 
 show_system_files() {
-  echo; echo "== into the system folder (C:\\windows\\system32)"
+  local machine_folder=${system_dir#"$MORVANE_WINEPREFIX/drive_c/"}
+  echo; echo "== into the system folder: C:\\windows\\system32 to the 32-bit setup.exe, on this machine C:\\${machine_folder//\//\\}"
   (cd "$root/demo/payload/SYSTEM" && find . -type f -printf '%P\n' | sort) | while read -r file; do
     if [ -f "$system_dir/$file" ]; then printf '  %10d  %s\n' "$(stat -c %s "$system_dir/$file")" "$file"; fi
   done
+}
+
+# Under WOW64 nothing of the payload may land in the 64-bit system folder.
+check_system_folder() {
+  local native=$MORVANE_WINEPREFIX/drive_c/windows/system32 file
+  [ "$system_dir" != "$native" ] || return 0
+  while read -r file; do
+    [ ! -e "$native/$file" ] || problem "in the 64-bit system folder, where 32-bit programs never look: $file"
+  done < <(cd "$root/demo/payload/SYSTEM" && find . -type f -printf '%P\n')
 }
 
 # The log's lines as UTF-8 without their line ends; it is written in the ANSI code page.
@@ -179,8 +196,14 @@ show_shortcuts() {
   local links=()
   mapfile -t links < <(log_lines | grep -i '\.lnk$')
   [ ${#links[@]} -gt 0 ] || return 0
-  wine_run "$helper" links "${links[@]}" | tr -d '\r' | sed 's/^/  /' || problem "a shortcut could not be read"
+  local report target
+  report=$(wine_run "$helper" links "${links[@]}" | tr -d '\r') || problem "a shortcut could not be read"
   wine_settle
+  printf '%s\n' "$report" | sed 's/^/  /'
+  # The machine's files as the 64-bit shell that opens the shortcuts sees them.
+  while read -r target; do
+    [ -e "$(linux_path "$target")" ] || problem "a shortcut's target is not there for the shell: $target"
+  done < <(printf '%s\n' "$report" | sed -n 's/^ *target: *//p')
 }
 
 show_screenshots() {
@@ -241,6 +264,7 @@ report() {
     return 0
   fi
   check_installation
+  check_system_folder
   if [ "$gui" != --gui ]; then
     show_screenshots
     check_screenshots

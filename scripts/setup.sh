@@ -10,9 +10,12 @@ declare -A probe=(
   [ninja-build]=/usr/bin/ninja
   [make]=/usr/bin/make
   [googletest]=/usr/src/googletest/CMakeLists.txt
-  [mingw-w64]=/usr/bin/x86_64-w64-mingw32-g++-posix
+  [mingw-w64]=/usr/bin/i686-w64-mingw32-g++-posix
   [wine]=/usr/bin/wine
   [wine64]=/usr/lib/wine/wine64
+  # 32-bit Wine beside the 64-bit one: a 64-bit prefix then runs the 32-bit programs of the
+  # Windows build through WOW64, as a 64-bit Windows does (the loader of the 32-bit side).
+  [wine32:i386]=/usr/lib/wine/wine
   [fonts-wine]=/usr/share/wine/fonts/marlett.ttf
   [xvfb]=/usr/bin/Xvfb
   [xauth]=/usr/bin/xauth
@@ -40,6 +43,17 @@ echo "setup: installing ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 export DEBIAN_FRONTEND=noninteractive
+# Packages of another architecture (name:arch) come only once dpkg knows that architecture.
+for pkg in "${missing[@]}"; do
+  case $pkg in
+    *:*)
+      arch=${pkg#*:}
+      if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        $SUDO dpkg --add-architecture "$arch"
+      fi
+      ;;
+  esac
+done
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 echo "setup: done"

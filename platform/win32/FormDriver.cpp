@@ -83,9 +83,10 @@ void UseUnmanagedWindowsUnderWine() {
     RegCloseKey(key);
 }
 
-TProgram::TProgram(const std::string& program) {
+TProgram::TProgram(const std::string& program, const std::string& arguments) {
     const std::wstring path = win32::Utf8ToWide(program);
     std::wstring commandLine = L"\"" + path + L"\"";
+    if (!arguments.empty()) commandLine += L" " + win32::Utf8ToWide(arguments);
     const std::wstring folder = FolderOf(path);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);

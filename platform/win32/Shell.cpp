@@ -41,6 +41,15 @@ std::string SystemDirectory() {
     return win32::WideToUtf8(std::wstring_view(buffer, length));
 }
 
+std::string ShellSystemDirectory() {
+    BOOL underWow64 = FALSE;
+    if (!IsWow64Process(GetCurrentProcess(), &underWow64) || !underWow64) return SystemDirectory();
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const UINT length = GetSystemWow64DirectoryW(buffer, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH) return SystemDirectory();
+    return win32::WideToUtf8(std::wstring_view(buffer, length));
+}
+
 std::string ShellFolderPath(ShellFolder folder) {
     ItemIdList items;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, ShellFolderId(folder), &items.list)) || !items.list) {

@@ -2,6 +2,8 @@
 // and the cleaning of what a run leaves outside the test's folder.
 #include "InstallRun.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -55,6 +57,31 @@ void RemoveTree(const std::string& folder) {
 }
 
 }  // namespace
+
+MachineFolders ThisMachine() {
+    const char* arch = std::getenv("WINEARCH");
+    if (arch != nullptr && std::string(arch) == "win32") {
+        return {false, "C:\\Program Files", "system32", "C:\\windows\\system32", "C:\\windows\\system32\\cmd.exe"};
+    }
+    // A 32-bit process reaches the 64-bit system folder as sysnative.
+    return {true, "C:\\Program Files (x86)", "syswow64", "C:\\windows\\syswow64", "C:\\windows\\sysnative\\cmd.exe"};
+}
+
+std::string OnMachineDisk(const std::string& relativeToDriveC) {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix == nullptr) {
+        ADD_FAILURE() << "WINEPREFIX is not set: the tests run under scripts/wine-run.sh";
+        return std::string();
+    }
+    std::string path = std::string("Z:") + prefix + "/drive_c/" + relativeToDriveC;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+bool ExistsForTheShell(const std::string& path) {
+    driver::TProgram shell(ThisMachine().commandProcessor, "/c if exist \"" + path + "\" (exit 0) else (exit 1)");
+    return shell.WaitForExit(WindowTimeout) == 0u;
+}
 
 InstallRun::InstallRun() : InstallRun(MORVANE_SETUP_EXE) {}
 

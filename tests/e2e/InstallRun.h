@@ -26,6 +26,25 @@ inline constexpr const char* SuccessReport =
     "Shortcuts of the Morvane system are placed in the \"Morvane for ZI4\" program group of the Start Menu.";
 inline constexpr const char* ReportCaption = "Information";
 
+// What the 32-bit setup program meets on the test's machine. On 64-bit Windows (the build's
+// Wine prefix) it runs under WOW64: Program Files is "Program Files (x86)", and the folder it
+// knows as C:\windows\system32 is, by file-system redirection, the 32-bit system folder
+// syswow64. On 32-bit Windows (a prefix made with WINEARCH=win32) both are the plain ones.
+struct MachineFolders {
+    bool wow64 = true;
+    std::string programFiles;        // the parent of the default destination
+    std::string systemFolderName;    // the folder below C:\windows that gets the SYSTEM entries
+    std::string shellSystemDir;      // the system folder as the system's own shell names it
+    std::string commandProcessor;    // cmd.exe of the system's own bitness
+};
+MachineFolders ThisMachine();
+// A path below the machine's drive C: as the Linux side holds it (the prefix's drive_c,
+// through drive Z:), which no file-system redirection changes.
+std::string OnMachineDisk(const std::string& relativeToDriveC);
+// Whether the system's own command processor (64-bit on 64-bit Windows), which sees the
+// folders as the shell does, finds a file at path.
+bool ExistsForTheShell(const std::string& path);
+
 class InstallRun : public ::testing::Test {
 protected:
     // With the product build of setup.exe.

@@ -1,9 +1,12 @@
 // Whole installations of the product build: a fresh one and its report, files, system file,
-// uninstall log and shortcuts; a second one over it; a file in use; a damaged payload that
-// is rolled back; the override switches; a destination that refuses new files.
+// uninstall log and shortcuts; one into the default destination, which also runs on a
+// 32-bit Windows machine; a second one over it; a file in use; a damaged payload that is
+// rolled back; the override switches; a destination that refuses new files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "InstallRun.h"
 #include "platform/Files.h"
@@ -65,6 +68,21 @@ protected:
                 Installed("UNINST\\XarboUninstall.lnk"),
                 InGroup("Morvane Uninstall.lnk")};
     }
+    // Both uninstall shortcuts start the uninstaller found in the system folder, with the log,
+    // when the system's shell opens them: under WOW64 they name the 32-bit system folder by
+    // its real path, where the 64-bit shell finds it.
+    void ExpectUninstallShortcutsStartTheUninstaller() {
+        const MachineFolders machine = ThisMachine();
+        const std::string logArgument = "\"" + Installed(std::string("UNINST\\") + LogName) + "\"";
+        for (const std::string& link : {InGroup("Morvane Uninstall.lnk"), Installed("UNINST\\XarboUninstall.lnk")}) {
+            const auto uninstall = platform::ReadShellLink(link);
+            ASSERT_TRUE(uninstall) << link;
+            EXPECT_EQ(uninstall->Target, machine.shellSystemDir + "\\remvalo.exe");
+            EXPECT_EQ(uninstall->Arguments, logArgument);
+            EXPECT_EQ(uninstall->WorkDir, machine.shellSystemDir);
+            EXPECT_TRUE(ExistsForTheShell(uninstall->Target)) << uninstall->Target;
+        }
+    }
     void InstallOnce() {
         WriteOverrides();
         folder.Start();
@@ -89,14 +107,7 @@ TEST_F(InstallRunTest, FreshInstallationPlacesFilesLogAndShortcutsAndReportsSucc
     ASSERT_TRUE(program);
     EXPECT_EQ(program->Target, Installed("ZI4Morvane.exe"));
     EXPECT_EQ(program->WorkDir, installDir);
-    const std::string logArgument = "\"" + Installed(std::string("UNINST\\") + LogName) + "\"";
-    for (const std::string& link : {InGroup("Morvane Uninstall.lnk"), Installed("UNINST\\XarboUninstall.lnk")}) {
-        const auto uninstall = platform::ReadShellLink(link);
-        ASSERT_TRUE(uninstall) << link;
-        EXPECT_EQ(uninstall->Target, uninstaller);
-        EXPECT_EQ(uninstall->Arguments, logArgument);
-        EXPECT_EQ(uninstall->WorkDir, systemDir);
-    }
+    ExpectUninstallShortcutsStartTheUninstaller();
 }
 
 // The second run finds the first one's log edited as an uninstaller or an older version
@@ -170,6 +181,43 @@ TEST_F(InstallRunTest, ProgramGroupThatCannotBeCreatedIsReportedInsteadOfItsShor
     EXPECT_TRUE(IsFile(Installed("UNINST\\XarboUninstall.lnk")));
     const std::vector<std::string> log = LogLines();
     EXPECT_EQ(log.back(), Installed("UNINST\\XarboUninstall.lnk")) << "no shortcut of the group is listed";
+}
+
+// Without a destination in the override file: the default destination under the Program
+// Files folder that the machine gives a 32-bit program, and the SYSTEM entry in its 32-bit
+// system folder. This test also runs on a 32-bit Windows machine (a WINEARCH=win32 prefix).
+class DefaultDestinationTest : public InstallRunTest {
+protected:
+    DefaultDestinationTest() {
+        installDir = ThisMachine().programFiles + "\\ZI4Morvane";
+        RemoveInstallation();
+    }
+    ~DefaultDestinationTest() override {
+        folder.Stop();
+        RemoveInstallation();
+    }
+    void RemoveInstallation() const {
+        std::error_code ignored;
+        std::filesystem::remove_all(testsupport::Native(installDir), ignored);
+    }
+};
+
+TEST_F(DefaultDestinationTest, InstallsIntoTheMachinesProgramFilesAndSystemFolder) {
+    const MachineFolders machine = ThisMachine();
+    folder.WriteFile("setup.ini", "[Main]\r\nAutoRun=1\r\n");
+    folder.Start();
+    EXPECT_EQ(AnswerReport(), SuccessReport);
+
+    EXPECT_EQ(LogLines(), FreshLog()) << "installed into " << installDir;
+    EXPECT_TRUE(IsFile(OnMachineDisk("windows/" + machine.systemFolderName + "/" + SystemEntryName)));
+    if (machine.wow64) {
+        EXPECT_FALSE(IsFile(OnMachineDisk(std::string("windows/system32/") + SystemEntryName)))
+            << "not in the 64-bit system folder";
+    }
+    ExpectUninstallShortcutsStartTheUninstaller();
+    const auto program = platform::ReadShellLink(InGroup("ZI4 Morvane.lnk"));
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(ExistsForTheShell(program->Target)) << program->Target;
 }
 
 TEST_F(InstallRunTest, DamagedPayloadIsReportedAndWhatWasPlacedIsRemoved) {
