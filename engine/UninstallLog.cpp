@@ -18,6 +18,21 @@ std::string LogText(const std::vector<std::string>& lines) {
     return platform::Utf8ToAnsi(text);
 }
 
+// The texts of a header line: each one closed by the separator. Empty when the line does not
+// end with the separator.
+std::vector<std::string> HeaderTexts(std::string_view line) {
+    std::vector<std::string> texts;
+    const char separator = UninstallTextSeparator[0];
+    if (line.empty() || line.back() != separator) return texts;
+    std::size_t start = 0;
+    while (start < line.size()) {
+        const std::size_t end = line.find(separator, start);
+        texts.emplace_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return texts;
+}
+
 }  // namespace
 
 std::string UninstallHeader(const TProductProfile& profile) {
@@ -66,4 +81,15 @@ void WriteUninstallLog(const std::string& logPath, const std::vector<std::string
     ClearReadOnly(logPath);
     std::vector<std::string> earlier = SplitLogLines(platform::AnsiToUtf8(ReadWholeFile(logPath)));
     WriteWholeFile(logPath, LogText(MergeUninstallLines(std::move(earlier), uninstallList)));
+}
+
+std::optional<TUninstallLog> ParseUninstallLog(std::string_view text) {
+    std::vector<std::string> lines = SplitLogLines(text);
+    std::erase_if(lines, [](const std::string& line) { return line.empty(); });
+    if (lines.empty()) return std::nullopt;
+    const std::vector<std::string> texts = HeaderTexts(lines.front());
+    if (texts.size() < UninstallTextCount) return std::nullopt;
+    TUninstallLog log{texts[0], texts[1], texts[2], texts[3], {}};
+    log.Paths.assign(lines.begin() + 1, lines.end());
+    return log;
 }

@@ -2,9 +2,11 @@
 // holds the uninstaller's four texts, each closed by "|"; every further line is one path to
 // remove. The file is 8-bit text in the system's ANSI code page and every line ends with CR LF.
 // A log left by an earlier installation is merged: it gets the new header and the new lines
-// it does not hold yet, so it only grows.
+// it does not hold yet, so it only grows. The uninstaller reads the log with the reader here,
+// so writer and reader share one description of the format.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,9 @@
 
 inline constexpr const char* UninstallTextSeparator = "|";
 inline constexpr const char* LogLineEnd = "\r\n";
+// The header holds the uninstaller's four texts: title, question, completion text and the
+// heading of the list of files that were not removed.
+inline constexpr std::size_t UninstallTextCount = 4;
 
 // The first line: UninstallTexts 0 to 3, each followed by the separator.
 std::string UninstallHeader(const TProductProfile& profile);
@@ -33,3 +38,16 @@ std::vector<std::string> MergeUninstallLines(std::vector<std::string> earlier,
 // read-only log is made writable first). Raises the platform's stream errors when the log
 // cannot be read or written: the run then takes its failure path.
 void WriteUninstallLog(const std::string& logPath, const std::vector<std::string>& uninstallList);
+
+// The log as the uninstaller sees it: the header's texts and the listed paths, in order.
+struct TUninstallLog {
+    std::string Title;
+    std::string Question;
+    std::string CompletionText;
+    std::string NotRemovedHeading;
+    std::vector<std::string> Paths;
+};
+// Reads a log's text (UTF-8, already converted from the ANSI code page). Empty lines are
+// skipped; the first line left must end with the separator and hold at least the four texts
+// (further texts are ignored). Absent when the text is not an uninstall log.
+std::optional<TUninstallLog> ParseUninstallLog(std::string_view text);

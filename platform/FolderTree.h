@@ -18,5 +18,8 @@ struct TFolderEntry {
 std::vector<TFolderEntry> ListFolder(const std::string& folder);
 // Removes the folder (or folder link) when it is empty; false when it stays.
 bool RemoveEmptyFolder(const std::string& folder);
+// Whether the path is a link to a folder elsewhere (a junction or a symbolic link): a path
+// through it leads out of the folder that holds the link.
+bool IsFolderLink(const std::string& path);
 
 }  // namespace platform

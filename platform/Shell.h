@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,9 +20,19 @@ std::string SystemDirectory();
 // (C:\Windows\SysWOW64). Anywhere else it is SystemDirectory().
 std::string ShellSystemDirectory();
 
+// The full path of a path given relative to the current folder (unchanged when the system
+// cannot make one).
+std::string FullPathName(const std::string& path);
+
 enum class ShellFolder { Programs, DesktopDirectory };
 // The Start Menu's Programs folder or the Desktop folder; empty when the shell gives none.
 std::string ShellFolderPath(ShellFolder folder);
+
+// The folders that an uninstaller never removes, whatever a log says: the Windows folder,
+// the system folder (both of them for a 32-bit program on 64-bit Windows), Program Files
+// (both), and the Desktop, Start Menu and Programs folders of the user and of all users.
+// Folders the system does not give are left out.
+std::vector<std::string> FoldersNeverRemoved();
 
 struct TLocalFileTime {
     int Year = 0;

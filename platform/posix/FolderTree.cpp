@@ -56,4 +56,12 @@ std::vector<TFolderEntry> ListFolder(const std::string& folder) {
 
 bool RemoveEmptyFolder(const std::string& folder) { return rmdir(posix::ToSystemPath(folder).c_str()) == 0; }
 
+bool IsFolderLink(const std::string& path) {
+    const std::string systemPath = posix::ToSystemPath(path);
+    struct stat link {};
+    struct stat target {};
+    return lstat(systemPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && stat(systemPath.c_str(), &target) == 0 &&
+           S_ISDIR(target.st_mode);
+}
+
 }  // namespace platform

@@ -41,4 +41,10 @@ std::vector<TFolderEntry> ListFolder(const std::string& folder) {
 
 bool RemoveEmptyFolder(const std::string& folder) { return RemoveDirectoryW(WidePath(folder).c_str()) != 0; }
 
+bool IsFolderLink(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+    constexpr DWORD folderLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & folderLink) == folderLink;
+}
+
 }  // namespace platform

@@ -25,6 +25,35 @@ int ShellFolderId(ShellFolder folder) {
     return folder == ShellFolder::Programs ? CSIDL_PROGRAMS : CSIDL_DESKTOPDIRECTORY;
 }
 
+std::string ShellFolderPathById(int id) {
+    ItemIdList items;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, id, &items.list)) || !items.list) return std::string();
+    wchar_t buffer[MAX_PATH + 1] = {};
+    if (!SHGetPathFromIDListW(items.list, buffer)) return std::string();
+    return win32::WideToUtf8(buffer);
+}
+
+// A folder that a system call writes into a buffer of MAX_PATH + 1 characters.
+template <typename Call>
+std::string SystemFolder(Call call) {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const UINT length = call(buffer, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH) return std::string();
+    return win32::WideToUtf8(std::wstring_view(buffer, length));
+}
+
+// The 64-bit Program Files as a 32-bit program on 64-bit Windows learns it.
+std::string NativeProgramFiles() {
+    return SystemFolder([](wchar_t* buffer, UINT size) {
+        return static_cast<UINT>(GetEnvironmentVariableW(L"ProgramW6432", buffer, size));
+    });
+}
+
+constexpr int NeverRemovedShellFolders[] = {
+    CSIDL_PROGRAM_FILES,    CSIDL_PROGRAM_FILESX86,   CSIDL_DESKTOPDIRECTORY,  CSIDL_COMMON_DESKTOPDIRECTORY,
+    CSIDL_STARTMENU,        CSIDL_COMMON_STARTMENU,   CSIDL_PROGRAMS,          CSIDL_COMMON_PROGRAMS,
+};
+
 }  // namespace
 
 std::string ProgramFilePath() {
@@ -34,30 +63,32 @@ std::string ProgramFilePath() {
     return win32::WideToUtf8(std::wstring_view(buffer.data(), length));
 }
 
-std::string SystemDirectory() {
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const UINT length = GetSystemDirectoryW(buffer, MAX_PATH + 1);
-    if (length == 0 || length > MAX_PATH) return std::string();
-    return win32::WideToUtf8(std::wstring_view(buffer, length));
+std::string SystemDirectory() { return SystemFolder(GetSystemDirectoryW); }
+
+std::string FullPathName(const std::string& path) {
+    const std::wstring wide = win32::Utf8ToWide(path);
+    std::vector<wchar_t> buffer(LongPathCapacity);
+    const DWORD length = GetFullPathNameW(wide.c_str(), LongPathCapacity, buffer.data(), nullptr);
+    if (length == 0 || length >= LongPathCapacity) return path;
+    return win32::WideToUtf8(std::wstring_view(buffer.data(), length));
 }
 
 std::string ShellSystemDirectory() {
     BOOL underWow64 = FALSE;
     if (!IsWow64Process(GetCurrentProcess(), &underWow64) || !underWow64) return SystemDirectory();
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const UINT length = GetSystemWow64DirectoryW(buffer, MAX_PATH + 1);
-    if (length == 0 || length > MAX_PATH) return SystemDirectory();
-    return win32::WideToUtf8(std::wstring_view(buffer, length));
+    const std::string wow64Folder = SystemFolder(GetSystemWow64DirectoryW);
+    return wow64Folder.empty() ? SystemDirectory() : wow64Folder;
 }
 
-std::string ShellFolderPath(ShellFolder folder) {
-    ItemIdList items;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, ShellFolderId(folder), &items.list)) || !items.list) {
-        return std::string();
-    }
-    wchar_t buffer[MAX_PATH + 1] = {};
-    if (!SHGetPathFromIDListW(items.list, buffer)) return std::string();
-    return win32::WideToUtf8(buffer);
+std::string ShellFolderPath(ShellFolder folder) { return ShellFolderPathById(ShellFolderId(folder)); }
+
+std::vector<std::string> FoldersNeverRemoved() {
+    std::vector<std::string> folders{SystemFolder(GetWindowsDirectoryW), SystemFolder(GetSystemWindowsDirectoryW),
+                                     SystemFolder(GetSystemDirectoryW),
+                                     SystemFolder(GetSystemWow64DirectoryW), NativeProgramFiles()};
+    for (int id : NeverRemovedShellFolders) folders.push_back(ShellFolderPathById(id));
+    std::erase(folders, std::string());
+    return folders;
 }
 
 std::optional<TLocalFileTime> FileLastWriteTime(const std::string& path) {

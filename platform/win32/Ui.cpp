@@ -1,5 +1,6 @@
 // The system's message box, the message pump and the hourglass cursor on Windows. The box
-// is modal to the active window of the program (or to all its windows when none is active);
+// is modal to the active window of the program; with none active it belongs to no window,
+// is modal to all the program's windows and comes to the front.
 // Retry/Ignore is the system's Retry/Cancel box with its Cancel button renamed.
 #include "platform/Ui.h"
 
@@ -62,7 +63,7 @@ MessageResult SystemMessageBox(const std::string& text, const std::string& capti
                                MessageButtons buttons, MessageKind kind) {
     const HWND owner = GetActiveWindow();
     UINT flags = ButtonsFlag(buttons) | IconFlag(kind);
-    if (owner == nullptr) flags |= MB_TASKMODAL;
+    if (owner == nullptr) flags |= MB_TASKMODAL | MB_SETFOREGROUND;
     if (buttons == MessageButtons::RetryIgnore) {
         renameHook = SetWindowsHookExW(WH_CBT, RenameCancelButton, nullptr, GetCurrentThreadId());
     }

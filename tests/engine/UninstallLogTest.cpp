@@ -1,10 +1,12 @@
 // The uninstall log: its first lines as the run starts them, the line reading of an earlier
 // log, and the file written fresh, merged into an earlier log, over a read-only log, and
-// where it cannot be written.
+// where it cannot be written; the uninstaller's reading of what the writer wrote and of
+// texts that are not logs.
 #include "engine/UninstallLog.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/AnsiText.h"
 #include "platform/Exceptions.h"
 #include "platform/FileMoves.h"
 #include "platform/Files.h"
@@ -108,6 +110,50 @@ TEST_F(UninstallLogTest, MissingUninstallFolderRaisesAStreamError) {
     const std::string log = folder_ / "missing\\test.log";
     EXPECT_THROW(WriteUninstallLog(log, {kHeader}), Exception);
     EXPECT_FALSE(platform::FileExists(log));
+}
+
+// The uninstaller reads what the writer wrote, merged logs included, back from the file.
+TEST_F(UninstallLogTest, ReaderGetsTheHeaderTextsAndThePathsTheWriterWrote) {
+    WriteFileBytes(LogPath(), "Old header|\r\nC:\\P\\gone.txt\r\n");
+    const std::string cafe = "C:\\P\\Caf\xC3\xA9.txt";
+    WriteUninstallLog(LogPath(), {kHeader, "C:\\P\\a.exe", cafe, "C:\\G\\Start.lnk"});
+
+    const auto log = ParseUninstallLog(platform::AnsiToUtf8(ReadFileBytes(LogPath())));
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->Title, "Uninstall");
+    EXPECT_EQ(log->Question, "Sure?");
+    EXPECT_EQ(log->CompletionText, "Done.");
+    EXPECT_EQ(log->NotRemovedHeading, "Not removed:");
+    const std::vector<std::string> paths{"C:\\P\\gone.txt", "C:\\P\\a.exe", cafe, "C:\\G\\Start.lnk"};
+    EXPECT_EQ(log->Paths, paths);
+}
+
+struct ReadCase {
+    const char* text;
+    bool isLog;
+    std::vector<std::string> paths;
+};
+
+TEST(UninstallLogReading, NeedsAHeaderOfFourClosedTextsAndSkipsEmptyLines) {
+    const ReadCase cases[] = {
+        {"T|Q|C|H|\r\nC:\\a\r\n", true, {"C:\\a"}},
+        {"\r\n\nT|Q|C|H|\rC:\\a\r\rC:\\b\n\r\nC:\\c", true, {"C:\\a", "C:\\b", "C:\\c"}},
+        {"T|Q|C|H|extra|\r\n", true, {}},
+        {"||||\r\n", true, {}},
+        {"", false, {}},
+        {"\r\n\r\n", false, {}},
+        {"T|Q|C|H\r\nC:\\a\r\n", false, {}},   // the last text is not closed
+        {"T|Q|C|\r\nC:\\a\r\n", false, {}},    // three texts
+        {"Readme of the product\r\nT|Q|C|H|\r\n", false, {}},
+        {"MZ\x90\x03 binary|||||\xFF", false, {}},
+    };
+    for (const ReadCase& c : cases) {
+        const auto log = ParseUninstallLog(c.text);
+        ASSERT_EQ(log.has_value(), c.isLog) << c.text;
+        if (log) {
+            EXPECT_EQ(log->Paths, c.paths) << c.text;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,166 @@
+// The uninstaller's rules as text rules, in both builds: which listed lines it may delete,
+// which folders it may remove once empty, its command line and its closing message.
+#include <gtest/gtest.h>
+
+#include "uninstaller/CommandLine.h"
+#include "uninstaller/RemovalRules.h"
+#include "uninstaller/UninstallReport.h"
+
+namespace {
+
+using enum TListedPathVerdict;
+
+const std::vector<std::string> kNeverRemoved{"C:\\Windows", "C:\\Windows\\system32", "C:\\Program Files",
+                                             "C:\\Users\\u\\Desktop", "C:\\Start Menu\\Programs"};
+const std::string kGroup = "C:\\Start Menu\\Programs\\Morvane for ZI4";
+
+TRemovalArea AreaOfLog(const std::string& logPath) { return MakeRemovalArea(logPath, kNeverRemoved); }
+
+struct VerdictCase {
+    const char* logPath;
+    const char* line;
+    TListedPathVerdict verdict;
+};
+
+TEST(ListedPaths, OnlyFilesInsideTheInstallationFolderAndShortcutsMayBeDeleted) {
+    const char* log = "C:\\ZI4Morvane\\UNINST\\t.log";
+    const VerdictCase cases[] = {
+        {log, "C:\\ZI4Morvane\\ZI4Morvane.exe", Remove},
+        {log, "c:\\zi4morvane\\TEACHER\\a", Remove},
+        {log, "C:\\ZI4Morvane\\.settings", Remove},
+        {log, "C:\\ZI4Morvane\\UNINST\\XarboUninstall.lnk", Remove},
+        {log, "C:\\Start Menu\\Programs\\Morvane for ZI4\\Morvane Info.LNK", Remove},
+        {log, "C:\\Windows\\desktop.lnk", Remove},
+        {log, "\\\\server\\share\\ZI4\\a.lnk", Remove},
+        {log, "C:\\", DriveRoot},
+        {log, "C:\\\\", DriveRoot},
+        {log, "\\\\server\\share", DriveRoot},
+        {log, "\\\\server\\share\\", DriveRoot},
+        {log, "C:", NotAbsolute},
+        {log, "", NotAbsolute},
+        {log, "ZI4Morvane\\a.exe", NotAbsolute},
+        {log, "\\ZI4Morvane\\a.exe", NotAbsolute},
+        {log, "C:ZI4Morvane\\a.exe", NotAbsolute},
+        {log, "1:\\ZI4Morvane\\a.exe", NotAbsolute},
+        {log, "\\\\server", NotAbsolute},
+        {log, "C:\\Windows\\*.dll", Wildcard},
+        {log, "C:\\ZI4Morvane\\a?.exe", Wildcard},
+        {log, "\\\\?\\C:\\ZI4Morvane\\a.exe", Wildcard},
+        {log, "C:\\ZI4Morvane\\..\\Windows\\system32\\kernel32.dll", DotComponent},
+        {log, "C:\\ZI4Morvane\\..\\x.lnk", DotComponent},
+        {log, "C:\\ZI4Morvane\\...\\a.exe", DotComponent},
+        {log, "C:\\ZI4Morvane\\. .\\a.exe", DotComponent},
+        {log, "C:\\ZI4Morvane\\.\\a.exe", DotComponent},
+        {log, "\\\\.\\C:\\ZI4Morvane\\a.exe", DotComponent},
+        {log, "C:\\ZI4Morvane", OutsideAllowedArea},
+        {log, "C:\\ZI4MorvaneX\\a.exe", OutsideAllowedArea},
+        {log, "C:\\Windows\\system32\\kernel32.dll", OutsideAllowedArea},
+        {log, "D:\\ZI4Morvane\\a.exe", OutsideAllowedArea},
+        {log, "C:\\ZI4Morvane.lnk\\a.exe", OutsideAllowedArea},
+        // An installation folder that is a drive root or a system folder grants nothing.
+        {"C:\\UNINST\\t.log", "C:\\Windows\\system32\\kernel32.dll", OutsideAllowedArea},
+        {"C:\\UNINST\\t.log", "C:\\a.exe", OutsideAllowedArea},
+        {"C:\\UNINST\\t.log", "C:\\Group\\a.lnk", Remove},
+        {"C:\\Program Files\\UNINST\\t.log", "C:\\Program Files\\a.exe", OutsideAllowedArea},
+        {"c:\\windows\\UNINST\\t.log", "C:\\Windows\\system32\\kernel32.dll", OutsideAllowedArea},
+        {"C:\\t.log", "C:\\a.exe", OutsideAllowedArea},
+        {"\\\\server\\share\\ZI4\\UNINST\\t.log", "\\\\SERVER\\share\\ZI4\\a.exe", Remove},
+    };
+    for (const VerdictCase& c : cases) {
+        EXPECT_EQ(JudgeListedPath(c.line, AreaOfLog(c.logPath)), c.verdict) << c.logPath << ": " << c.line;
+    }
+}
+
+TEST(ListedPaths, SlashesAreSeparatorsToo) {
+    const TRemovalArea area = AreaOfLog("C:\\ZI4Morvane\\UNINST\\t.log");
+    EXPECT_EQ(JudgeListedPath(WithBackslashes("C:/ZI4Morvane/../Windows/x.dll"), area), DotComponent);
+    EXPECT_EQ(JudgeListedPath(WithBackslashes("C:/ZI4Morvane/a.exe"), area), Remove);
+}
+
+struct FolderCase {
+    const char* folder;
+    bool mayGo;
+};
+
+TEST(EmptiedFolders, GoInsideTheInstallationFolderAndInTheProgramGroupOnly) {
+    TRemovalArea area = AreaOfLog("C:\\ZI4Morvane\\UNINST\\t.log");
+    area.ShortcutFolders = {kGroup, "C:\\Users\\u\\Desktop"};
+    const FolderCase cases[] = {
+        {"C:\\ZI4Morvane", true},
+        {"c:\\ZI4MORVANE\\", true},
+        {"C:\\ZI4Morvane\\UNINST", true},
+        {"C:\\ZI4Morvane\\TEACHER\\LESSONS", true},
+        {"C:\\Start Menu\\Programs\\MORVANE FOR ZI4", true},
+        {"C:\\Start Menu\\Programs\\Morvane for ZI4\\Sub", false},
+        {"C:\\Start Menu\\Programs", false},
+        {"C:\\Users\\u\\Desktop", false},
+        {"C:\\ZI4MorvaneX", false},
+        {"C:\\Other", false},
+        {"C:\\Windows", false},
+        {"C:", false},
+        {"C:\\", false},
+        {"", false},
+    };
+    for (const FolderCase& c : cases) EXPECT_EQ(MayRemoveFolder(c.folder, area), c.mayGo) << c.folder;
+}
+
+TEST(EmptiedFolders, OnlyTheLogsFolderWhenTheInstallationFolderIsADriveRoot) {
+    const TRemovalArea area = AreaOfLog("C:\\UNINST\\t.log");
+    EXPECT_TRUE(MayRemoveFolder("C:\\UNINST", area));
+    EXPECT_FALSE(MayRemoveFolder("C:\\", area));
+    EXPECT_FALSE(MayRemoveFolder("C:\\Other", area));
+}
+
+TEST(EmptiedFolders, ParentsEndAtTheRoot) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\a\\b.txt", "C:\\a"}, {"C:\\a\\\\b\\", "C:\\a"}, {"C:\\a", "C:"},         {"C:\\", ""},
+        {"C:", ""},                {"\\\\s\\sh\\a", "\\\\s\\sh"}, {"\\\\s\\sh", ""}, {"name", ""},
+    };
+    for (const auto& [path, parent] : cases) EXPECT_EQ(ParentFolder(path), parent) << path;
+}
+
+struct CommandCase {
+    std::vector<std::string> arguments;
+    bool valid;
+    bool silent;
+};
+
+TEST(UninstallCommand, TakesOneLogPathAndTheSilentSwitchInEitherPlace) {
+    const CommandCase cases[] = {
+        {{"C:\\P\\UNINST\\t.log"}, true, false},
+        {{"/S", "C:\\P\\t.log"}, true, true},
+        {{"C:\\P\\t.log", "/s"}, true, true},
+        {{}, false, false},
+        {{"/S"}, false, true},
+        {{""}, false, false},
+        {{"C:\\P\\t.log", "C:\\Q\\t.log"}, false, false},
+        {{"/X", "C:\\P\\t.log"}, false, false},
+        {{"C:\\P\\t.log", "/S", "/Q"}, false, true},
+    };
+    for (const CommandCase& c : cases) {
+        const auto command = ParseUninstallCommand(c.arguments);
+        EXPECT_EQ(command.has_value(), c.valid) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(AsksForSilence(c.arguments), c.silent) << testing::PrintToString(c.arguments);
+        if (command) {
+            EXPECT_EQ(command->Silent, c.silent);
+            EXPECT_EQ(command->LogPath, c.arguments[c.arguments.front() == "/S" ? 1 : 0]);
+        }
+    }
+}
+
+TEST(UninstallReport, ListsWhatStayedAndCutsALongListAfterThirtyLines) {
+    const TUninstallLog log{"Title", "Sure?", "All gone.", "These stayed:", {}};
+    EXPECT_EQ(UninstallReportText(log, {}), "All gone.");
+    EXPECT_EQ(UninstallReportText(log, {"C:\\P\\a", "C:\\P\\b"}), "These stayed:\r\nC:\\P\\a\r\nC:\\P\\b");
+
+    std::vector<std::string> many;
+    std::string thirty = "These stayed:";
+    for (int i = 1; i <= 32; ++i) {
+        many.push_back("C:\\P\\f" + std::to_string(i));
+        if (i <= 30) thirty += "\r\nC:\\P\\f" + std::to_string(i);
+    }
+    EXPECT_EQ(UninstallReportText(log, std::vector<std::string>(many.begin(), many.begin() + 30)), thirty);
+    EXPECT_EQ(UninstallReportText(log, many), thirty + "\r\n... and 2 more");
+}
+
+}  // namespace

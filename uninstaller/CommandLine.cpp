@@ -1,0 +1,35 @@
+// Reading the uninstaller's arguments.
+#include "uninstaller/CommandLine.h"
+
+#include <algorithm>
+
+#include "profile/AsciiText.h"
+
+namespace {
+
+bool IsSwitch(const std::string& argument) { return argument.starts_with('/'); }
+
+bool IsSilentSwitch(const std::string& argument) { return AsciiUpperCase(argument) == SilentSwitch; }
+
+}  // namespace
+
+std::optional<TUninstallCommand> ParseUninstallCommand(const std::vector<std::string>& arguments) {
+    TUninstallCommand command;
+    bool haveLog = false;
+    for (const std::string& argument : arguments) {
+        if (IsSilentSwitch(argument)) {
+            command.Silent = true;
+        } else if (IsSwitch(argument) || argument.empty() || haveLog) {
+            return std::nullopt;
+        } else {
+            command.LogPath = argument;
+            haveLog = true;
+        }
+    }
+    if (!haveLog) return std::nullopt;
+    return command;
+}
+
+bool AsksForSilence(const std::vector<std::string>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), IsSilentSwitch);
+}
