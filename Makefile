@@ -3,8 +3,9 @@
 #
 #   make test    every build (Linux, Linux with sanitizers, Windows) and every test,
 #                the Windows tests under Wine; then each fuzzer for 30 seconds
-#   make demo    the program's main job on the bundled demo: an unattended installation
-#                under Wine on a virtual screen (GUI=1: interactively, on the display)
+#   make demo    the product's life on the bundled demo: an unattended installation under
+#                Wine on a virtual screen and its removal by the uninstaller (GUI=1: both
+#                interactively, on the display)
 #   make bench   speed and memory against the common unzip tools
 #   make fuzz    each fuzzer for longer (FUZZ_SECONDS, default 600)
 
@@ -58,12 +59,13 @@ test-fuzz: fuzzers
 # Fuzzers first, so that the test runners' summaries close the output.
 test: test-fuzz test-asan test-windows test-linux
 
-# The demo needs only the setup program and the demo's helper of the Windows build.
+# The demo needs only the setup program, the uninstaller and the demo's helper of the
+# Windows build.
 # GUI=1 runs the installation interactively, on the display that DISPLAY names.
 demo: setup
 	@$(CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
-	@cmake --build $(BUILD)/windows -j $(JOBS) --target setup mvdemo
+	@cmake --build $(BUILD)/windows -j $(JOBS) --target setup remvalo mvdemo
 	@bash scripts/demo.sh $(BUILD)/windows $(if $(filter 1,$(GUI)),--gui)
 
 bench: linux

@@ -57,6 +57,10 @@ std::string Text(Window window);
 bool Exists(Window window);
 bool IsVisible(Window window);
 bool IsEnabled(Window window);
+// The window's owner, when it has one (a message box of a window belongs to it).
+bool HasOwner(Window window);
+// Whether the window is the one in front, which takes the user's input.
+bool IsForeground(Window window);
 WindowBounds Bounds(Window window);
 // The parent window's client-area height, in pixels.
 int ClientHeight(Window window);

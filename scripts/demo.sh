@@ -1,26 +1,33 @@
 #!/usr/bin/env bash
-# The demo: the setup program's main job, an installation of the bundled demo payload.
+# The demo: the life of the product, an installation of the bundled demo payload by the
+# setup program and its removal by the uninstaller.
 #
 # It packs demo/payload with the build's archive password into setup.dat, adding one larger
 # file generated here (not kept in the repository) so that the progress window stays on
 # screen long enough for its picture, and lays out a distribution folder as a distributor
 # ships it: setup.exe, setup.dat, readme.txt, license.txt and a setup.ini that starts the
 # installation by itself (AutoRun=1), skips the final message (FinalMessage=0) and installs
-# into the demo folder, not into Program Files. The Wine prefix inside the demo folder is the
-# demo's machine (demo/machine), a 64-bit Windows on which the 32-bit setup.exe runs through
-# WOW64: its 32-bit system folder (syswow64, which setup.exe knows as C:\windows\system32)
-# gets a stand-in of the external uninstaller remvalo.exe, so that both uninstall shortcuts
-# are made, and the destination already holds the teacher's settings file of an earlier
-# installation, which a preserved file of the payload must not replace.
+# into the demo folder, not into Program Files. The payload ships the uninstaller remvalo.exe
+# of this build in its SYSTEM folder, as a distributor ships it: the installation puts it
+# into the system folder, so that both uninstall shortcuts are made. The Wine prefix inside
+# the demo folder is the demo's machine (demo/machine), a 64-bit Windows on which the 32-bit
+# setup.exe runs through WOW64: its 32-bit system folder (syswow64, which setup.exe knows as
+# C:\windows\system32) receives the system-folder files, and the destination already holds
+# the teacher's settings file of an earlier installation, which a preserved file of the
+# payload must not replace.
 #
 # setup.exe then runs under Wine on a virtual screen (demo-screen.sh), and the demo shows
 # what the installation left: the installed tree, the system-folder files and the folder of
 # the machine they went to, the uninstall log, the shortcuts with their targets, and the
-# screenshots of the main and the progress window. It fails (non-zero) when the installation did not happen as it should, so it is a
-# smoke test of the whole program as well.
+# screenshots of the main and the progress window. Then it starts what the "Morvane
+# Uninstall" shortcut starts (its target with its arguments), answers the uninstaller's
+# question with Yes, photographs the question and the final message, and shows what is left:
+# only the system folder's files. It fails (non-zero) when the installation or the removal
+# did not happen as it should, so it is a smoke test of both programs as well.
 #
 # With --gui the same distribution, without AutoRun and FinalMessage, runs interactively on
-# the display of $DISPLAY; what it installed is shown afterwards.
+# the display of $DISPLAY; what it installed is shown afterwards, and then the uninstaller
+# runs interactively too.
 #
 # Usage: demo.sh WINDOWS_BUILD_DIR [--gui]
 set -euo pipefail
@@ -48,6 +55,7 @@ machine_system_folder() {
   if [ -d "$windows/syswow64" ]; then echo "$windows/syswow64"; else echo "$windows/system32"; fi
 }
 setup_exe=$build/app/setup.exe
+remvalo_exe=$build/uninstaller/remvalo.exe
 helper=$build/tools/mvdemo/mvdemo.exe
 log_name=tmorvaneql4.log
 group_name="Morvane for ZI4"
@@ -85,6 +93,7 @@ password() {
 pack_payload() {
   rm -rf "$payload"
   cp -r "$root/demo/payload" "$payload"
+  cp "$remvalo_exe" "$payload/SYSTEM/remvalo.exe"
   head -c "$LARGE_FILE_RAW_BYTES" /dev/urandom | base64 >"$payload/$LARGE_FILE"
   # The stand-ins first, the large file last: the progress window then shows the copying
   # of files while its bar moves.
@@ -119,7 +128,7 @@ lay_out_distribution() {
 }
 
 # The demo's machine: a Wine prefix that keeps between demos, without what an earlier demo
-# installed there, with the stand-in uninstaller in its system folder.
+# installed there.
 prepare_machine() {
   local managed=$1
   # Without a window manager on the virtual screen, Wine draws the window frames itself.
@@ -128,7 +137,7 @@ prepare_machine() {
   find "$MORVANE_WINEPREFIX/drive_c/users" -type d -name "$group_name" -prune -exec rm -rf {} +
   system_dir=$(machine_system_folder)
   (cd "$root/demo/payload/SYSTEM" && find . -type f) | while read -r file; do rm -f "$system_dir/$file"; done
-  cp "$machine/system32/remvalo.exe" "$system_dir/remvalo.exe"
+  rm -f "$system_dir/remvalo.exe"
   # Wine draws the buttons of the window frames with its Marlett font, which it finds only
   # in the machine's own font folder.
   if [ -f "$wine_fonts/marlett.ttf" ]; then cp "$wine_fonts/marlett.ttf" "$MORVANE_WINEPREFIX/drive_c/windows/Fonts/"; fi
@@ -139,7 +148,7 @@ run_unattended() {
   prepare_machine N
   # Wine remarks that the volume label of drive Z: (the Linux root) is unreadable.
   xvfb-run -a -s "$SCREEN" bash "$root/scripts/demo-screen.sh" \
-    "$helper" "$(windows_path "$dist/setup.exe")" "$shots" 2>&1 |
+    "$helper" "$shots" "main progress" watch "$(windows_path "$dist/setup.exe")" 2>&1 |
     sed '/^wine: Read access denied for device/d' || problem "the unattended run failed (see above)"
   wine_settle
 }
@@ -168,8 +177,8 @@ show_installed_tree() {
 
 show_system_files() {
   local machine_folder=${system_dir#"$MORVANE_WINEPREFIX/drive_c/"}
-  echo; echo "== into the system folder: C:\\windows\\system32 to the 32-bit setup.exe, on this machine C:\\${machine_folder//\//\\}"
-  (cd "$root/demo/payload/SYSTEM" && find . -type f -printf '%P\n' | sort) | while read -r file; do
+  echo; echo "== ${1:-into the system folder}: C:\\windows\\system32 to the 32-bit setup.exe, on this machine C:\\${machine_folder//\//\\}"
+  (cd "$payload/SYSTEM" && find . -type f -printf '%P\n' | sort) | while read -r file; do
     if [ -f "$system_dir/$file" ]; then printf '  %10d  %s\n' "$(stat -c %s "$system_dir/$file")" "$file"; fi
   done
 }
@@ -246,9 +255,76 @@ check_installation() {
   done
 }
 
+# The uninstaller, started as the "Morvane Uninstall" shortcut starts it: on the virtual
+# screen with its question answered Yes, or interactively.
+uninstall_link() { log_lines | grep -i '\\Morvane Uninstall\.lnk$' | head -n 1; }
+
+run_uninstaller_unattended() {
+  local link=$1
+  echo; echo "== uninstalling through \"$link\", unattended, on a virtual screen"
+  xvfb-run -a -s "$SCREEN" bash "$root/scripts/demo-screen.sh" \
+    "$helper" "$shots" "uninstall-question uninstall-final" uninstall "$link" 2>&1 |
+    sed '/^wine: Read access denied for device/d' || problem "the uninstaller did not run through (see above)"
+  wine_settle
+}
+
+# The shortcut's target and its one argument (the quoted log path), run on $DISPLAY.
+run_uninstaller_interactively() {
+  local link=$1 shortcut target arguments
+  shortcut=$(wine_run "$helper" links "$link" | tr -d '\r')
+  wine_settle
+  target=$(sed -n 's/^  target: *//p' <<<"$shortcut")
+  arguments=$(sed -n 's/^  arguments: *//p' <<<"$shortcut")
+  echo; echo "== $target $arguments on $DISPLAY: answer as you like"
+  arguments=${arguments#\"}
+  wine_run "$(linux_path "$target")" "${arguments%\"}" || true
+  wine_settle
+}
+
+# After a complete removal only the system folder's files are left: a listed file that
+# stays, the installation folder or the program group is a problem.
+show_what_is_left() {
+  local listed=("$@") line
+  echo; echo "== left after uninstalling"
+  for line in "${listed[@]}"; do
+    if [ -e "$(linux_path "$line")" ]; then
+      echo "  $line"
+      problem "left after uninstalling: $line"
+    fi
+  done
+  if [ -e "$install_dir" ]; then
+    (cd "$install_dir" && find . -mindepth 1 -printf '  %P\n')
+    problem "the installation folder is left: $install_dir"
+  else
+    echo "  nothing of the installation folder $install_dir"
+  fi
+  if find "$MORVANE_WINEPREFIX/drive_c/users" -type d -name "$group_name" | grep -q .; then
+    problem "the program group \"$group_name\" is left"
+  else
+    echo "  nothing of the program group \"$group_name\""
+  fi
+  show_system_files "still in the system folder, as an uninstaller leaves shared files"
+}
+
+uninstall() {
+  local link listed=()
+  link=$(uninstall_link)
+  if [ -z "$link" ]; then
+    problem "no \"Morvane Uninstall\" shortcut in the uninstall log"
+    return
+  fi
+  mapfile -t listed < <(log_lines | tail -n +2)
+  if [ "$gui" = --gui ]; then run_uninstaller_interactively "$link"; else run_uninstaller_unattended "$link"; fi
+  if [ "$gui" = --gui ] && [ -e "$install_dir/UNINST/$log_name" ]; then
+    echo "the uninstaller ended without uninstalling"
+    return
+  fi
+  show_what_is_left "${listed[@]}"
+}
+
 check_screenshots() {
   local name
-  for name in main progress; do
+  for name in main progress uninstall-question uninstall-final; do
     [ -s "$shots/$name-window.png" ] || problem "no screenshot of the $name window"
   done
 }
@@ -265,6 +341,7 @@ report() {
   fi
   check_installation
   check_system_folder
+  [ ${#problems[@]} -gt 0 ] || uninstall
   if [ "$gui" != --gui ]; then
     show_screenshots
     check_screenshots
@@ -274,11 +351,11 @@ report() {
     printf '  %s\n' "${problems[@]}"
     return 1
   fi
-  echo; echo "The demo installation is complete."
+  echo; echo "The demo installation and its removal are complete."
 }
 
-for program in "$setup_exe" "$helper"; do
-  [ -f "$program" ] || die "$program is missing: build the targets setup and mvdemo of $build first"
+for program in "$setup_exe" "$remvalo_exe" "$helper"; do
+  [ -f "$program" ] || die "$program is missing: build the targets setup, remvalo and mvdemo of $build first"
 done
 archive_password=$(password)
 lay_out_distribution

@@ -2,6 +2,7 @@
 // shows the usage when that is not valid, and runs the uninstaller on the log's full path
 // with the folders that this system never lets it remove.
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 

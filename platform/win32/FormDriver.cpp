@@ -175,6 +175,10 @@ bool IsVisible(Window window) { return IsWindowVisible(Hwnd(window)) != FALSE; }
 
 bool IsEnabled(Window window) { return IsWindowEnabled(Hwnd(window)) != FALSE; }
 
+bool HasOwner(Window window) { return GetWindow(Hwnd(window), GW_OWNER) != nullptr; }
+
+bool IsForeground(Window window) { return GetForegroundWindow() == Hwnd(window); }
+
 WindowBounds Bounds(Window window) {
     RECT rect{};
     GetWindowRect(Hwnd(window), &rect);

@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <iostream>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "WatchTalk.h"
 #include "platform/FormDriver.h"
 
 namespace {
@@ -30,24 +29,7 @@ constexpr const char* MessageBoxClass = "#32770";
 constexpr auto StartTimeout = std::chrono::seconds(120);
 constexpr auto RunStartTimeout = std::chrono::seconds(30);
 constexpr auto RunTimeout = std::chrono::minutes(5);
-// A window becomes visible before it has painted itself: the picture waits this long.
-constexpr auto PaintDelay = std::chrono::milliseconds(200);
 constexpr auto PollInterval = std::chrono::milliseconds(20);
-
-void Say(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
-
-// A message text on one line: each line break becomes " / ".
-std::string OneLine(const std::string& text) {
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        line += (text[i] == '\r' || text[i] == '\n') ? std::string(" / ") : std::string(1, text[i]);
-    }
-    return line;
-}
 
 class TSetupWatch {
 public:
@@ -95,22 +77,6 @@ private:
             Say("message " + OneLine(driver::MessageBoxText(box)));
             driver::AnswerMessageBox(box, driver::IdOk);
         }
-    }
-
-    // Announces the window, once it has had the time to paint itself, and waits until the
-    // script has taken its picture.
-    void Photograph(const std::string& name, Window window) {
-        std::this_thread::sleep_for(PaintDelay);
-        if (!driver::IsVisible(window)) {
-            Say("missed " + name);
-            return;
-        }
-        const driver::WindowBounds bounds = driver::Bounds(window);
-        Say("window " + name + " " + std::to_string(bounds.Left) + " " + std::to_string(bounds.Top) + " " +
-            std::to_string(bounds.Width) + " " + std::to_string(bounds.Height));
-        std::string done;
-        std::getline(std::cin, done);
-        Say("capture " + name + (driver::IsVisible(window) ? " ok" : " late"));
     }
 
     // A program that has ended by itself reports its exit; one that is stuck is ended when

@@ -1,6 +1,8 @@
 // mvdemo: the Windows half of the demo (scripts/demo.sh), run under Wine.
 //   mvdemo watch SETUP.EXE    runs the setup program and reports its windows (SetupWatch.h)
 //   mvdemo links LINK.lnk...  prints the target, arguments and working folder of shortcuts
+//   mvdemo uninstall LINK.lnk runs what the uninstall shortcut starts and reports its boxes
+//                             (UninstallWatch.h)
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "SetupWatch.h"
 #include "ShortcutReport.h"
+#include "UninstallWatch.h"
 #include "platform/Console.h"
 
 namespace {
@@ -15,10 +18,12 @@ namespace {
 constexpr int ExitUsage = 2;
 constexpr const char* Usage =
     "usage: mvdemo watch SETUP.EXE\n"
-    "       mvdemo links LINK.lnk...\n";
+    "       mvdemo links LINK.lnk...\n"
+    "       mvdemo uninstall LINK.lnk\n";
 
 int Run(const std::vector<std::string>& arguments) {
     if (arguments.size() == 2 && arguments[0] == "watch") return WatchSetup(arguments[1]);
+    if (arguments.size() == 2 && arguments[0] == "uninstall") return WatchUninstall(arguments[1]);
     if (arguments.size() >= 2 && arguments[0] == "links")
         return PrintShortcuts(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     std::fputs(Usage, stderr);
