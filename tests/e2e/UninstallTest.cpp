@@ -87,7 +87,9 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + WindowTimeout;
         while (std::chrono::steady_clock::now() < deadline) {
             if (const auto code = program_->WaitForExit(PollInterval)) return static_cast<int>(*code);
-            if (!windowsAllowed) EXPECT_TRUE(program_->VisibleWindows(MessageBoxClass).empty()) << "a silent run shows a box";
+            if (!windowsAllowed) {
+                EXPECT_TRUE(program_->VisibleWindows(MessageBoxClass).empty()) << "a silent run shows a box";
+            }
         }
         ADD_FAILURE() << "the uninstaller did not end";
         return -1;
