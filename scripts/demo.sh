@@ -268,16 +268,11 @@ run_uninstaller_unattended() {
   wine_settle
 }
 
-# The shortcut's target and its one argument (the quoted log path), run on $DISPLAY.
+# What the shortcut starts, run on $DISPLAY until the person there is done with it.
 run_uninstaller_interactively() {
-  local link=$1 shortcut target arguments
-  shortcut=$(wine_run "$helper" links "$link" | tr -d '\r')
-  wine_settle
-  target=$(sed -n 's/^  target: *//p' <<<"$shortcut")
-  arguments=$(sed -n 's/^  arguments: *//p' <<<"$shortcut")
-  echo; echo "== $target $arguments on $DISPLAY: answer as you like"
-  arguments=${arguments#\"}
-  wine_run "$(linux_path "$target")" "${arguments%\"}" || true
+  local link=$1
+  echo; echo "== uninstalling through \"$link\" on $DISPLAY: answer as you like"
+  wine_run "$helper" start "$link" | tr -d '\r' | sed 's/^/  /' || problem "the uninstall shortcut could not be run"
   wine_settle
 }
 

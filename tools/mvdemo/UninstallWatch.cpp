@@ -81,15 +81,32 @@ private:
     std::vector<Window> answered_;
 };
 
+std::optional<platform::TShellLinkInfo> ReadAnnouncedShortcut(const std::string& linkPath) {
+    std::optional<platform::TShellLinkInfo> link = platform::ReadShellLink(linkPath);
+    if (link) {
+        Say("start " + link->Target + " " + link->Arguments);
+    } else {
+        Say("timeout shortcut " + linkPath);
+    }
+    return link;
+}
+
 }  // namespace
 
 int WatchUninstall(const std::string& linkPath) {
-    const std::optional<platform::TShellLinkInfo> link = platform::ReadShellLink(linkPath);
-    if (!link) {
-        Say("timeout shortcut " + linkPath);
-        return 1;
-    }
-    Say("start " + link->Target + " " + link->Arguments);
+    const std::optional<platform::TShellLinkInfo> link = ReadAnnouncedShortcut(linkPath);
+    if (!link) return 1;
     TUninstallWatch watch(*link);
     return watch.Run();
+}
+
+int RunShortcut(const std::string& linkPath) {
+    const std::optional<platform::TShellLinkInfo> link = ReadAnnouncedShortcut(linkPath);
+    if (!link) return 1;
+    const driver::TProgram program(link->Target, link->Arguments);
+    std::optional<std::uint32_t> code;
+    while (!(code = program.WaitForExit(std::chrono::seconds(1)))) {
+    }
+    Say("exit " + std::to_string(*code));
+    return 0;
 }

@@ -15,3 +15,7 @@
 // Returns 0 when it ended by itself, 1 when the shortcut could not be read or the program
 // had to be ended.
 int WatchUninstall(const std::string& linkPath);
+// Runs what the shortcut at linkPath starts, as the shell would, and waits for its end, for
+// as long as the person at the screen takes; says start and exit as above. Returns 1 when the
+// shortcut cannot be read or its target cannot be started, else 0.
+int RunShortcut(const std::string& linkPath);
