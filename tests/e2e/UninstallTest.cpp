@@ -14,6 +14,7 @@
 #include "platform/AnsiText.h"
 #include "platform/FileMoves.h"
 #include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -230,6 +231,29 @@ TEST_F(UninstallTest, HostileLinesDeleteNothing) {
         EXPECT_EQ(ReadFileBytes(file), "keep") << file;
     EXPECT_FALSE(IsFile(Installed("ok.txt")));
     EXPECT_TRUE(IsFolder("C:\\Windows\\system32"));
+}
+
+// A folder link inside the installation folder leads elsewhere: a file reached through it is
+// not the installation's.
+TEST_F(UninstallTest, FileBehindAFolderLinkStays) {
+    const std::string install = testsupport::FixturePath("folder-link\\Install");
+    const std::string victim = testsupport::FixturePath("folder-link\\Target\\victim.txt");
+    ASSERT_TRUE(platform::ForceDirectories(testsupport::FixturePath("folder-link\\Target")));
+    ASSERT_TRUE(platform::IsFolderLink(install + "\\LINK"));
+    WriteFileBytes(victim, "keep");
+    WriteFileBytes(install + "\\ok.txt", "installed");
+    ASSERT_TRUE(platform::ForceDirectories(install + "\\UNINST"));
+    WriteUninstallLog(install + "\\UNINST\\t.log", {LogHeader, install + "\\LINK\\victim.txt", install + "\\ok.txt"});
+
+    remvalo.Start(Quoted(install + "\\UNINST\\t.log") + " /S");
+    const int exitCode = remvalo.ExitCode(false);
+    const std::string kept = ReadFileBytes(victim);
+    platform::DeleteFile(victim);
+    EXPECT_EQ(exitCode, ExitSomethingLeft);
+    EXPECT_EQ(kept, "keep");
+    EXPECT_FALSE(IsFile(install + "\\ok.txt"));
+    EXPECT_FALSE(IsFolder(install + "\\UNINST"));
+    EXPECT_TRUE(IsFolder(install)) << "the link keeps it";
 }
 
 struct RefusalCase {
