@@ -28,6 +28,7 @@ declare -A probe=(
   [libarchive-tools]=/usr/bin/bsdtar
   [imagemagick]=/usr/bin/import
   [time]=/usr/bin/time
+  [locales]=/usr/sbin/locale-gen
 )
 
 missing=()
@@ -35,25 +36,33 @@ for pkg in "${!probe[@]}"; do
   [ -e "${probe[$pkg]}" ] || missing+=("$pkg")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "setup: installing ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
-export DEBIAN_FRONTEND=noninteractive
-# Packages of another architecture (name:arch) come only once dpkg knows that architecture.
-for pkg in "${missing[@]}"; do
-  case $pkg in
-    *:*)
-      arch=${pkg#*:}
-      if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-        $SUDO dpkg --add-architecture "$arch"
-      fi
-      ;;
-  esac
-done
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-echo "setup: done"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  # Packages of another architecture (name:arch) come only once dpkg knows that architecture.
+  for pkg in "${missing[@]}"; do
+    case $pkg in
+      *:*)
+        arch=${pkg#*:}
+        if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+          $SUDO dpkg --add-architecture "$arch"
+        fi
+        ;;
+    esac
+  done
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  echo "setup: done"
+fi
+
+# The uninstaller's test of a Russian system runs Wine under ru_RU.UTF-8, which Wine honours
+# (ANSI code page 1251) only when the locale is generated.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+  echo "setup: generating the locale ru_RU.UTF-8"
+  grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+    echo 'ru_RU.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
+fi
