@@ -43,6 +43,7 @@ public:
 private:
     bool ReadLog() {
         const std::string& path = command_.LogPath;
+        if (platform::DirectoryExists(path)) return Fail(NotALogText);
         if (!platform::FileExists(path)) return Fail(LogMissingText);
         std::string bytes;
         try {

@@ -208,11 +208,11 @@ TEST_F(UninstallTest, HostileLinesDeleteNothing) {
     const std::string outside = folder.Path() + "\\outside.txt";
     const std::string relative = "victim.txt";  // in the uninstaller's working folder
     const std::string systemFile = InSystem(SystemEntryName);
-    for (const std::string& file : {outside, folder.Path() + "\\" + relative, systemFile, Installed("TEACHER\\NOTES.TXT"),
-                                    Installed("ok.txt")}) {
-        ASSERT_TRUE(platform::ForceDirectories(file.substr(0, file.rfind('\\'))));
-        WriteFileBytes(file, "keep");
-    }
+    const std::vector<std::string> kept{outside, folder.Path() + "\\" + relative, systemFile,
+                                        Installed("TEACHER\\NOTES.TXT")};
+    ASSERT_TRUE(platform::ForceDirectories(Installed("TEACHER")));
+    for (const std::string& file : kept) WriteFileBytes(file, "keep");
+    WriteFileBytes(Installed("ok.txt"), "installed");
     const std::vector<std::string> hostile{"C:\\", "C:\\Windows\\*.dll", relative, Installed("..\\outside.txt"),
                                            Installed("TEACHER"), systemFile};
     std::vector<std::string> lines{LogHeader};
@@ -227,8 +227,7 @@ TEST_F(UninstallTest, HostileLinesDeleteNothing) {
     remvalo.Answer(Title, report, driver::IdOk);
     EXPECT_EQ(remvalo.ExitCode(), ExitSomethingLeft);
 
-    for (const std::string& file : {outside, folder.Path() + "\\" + relative, systemFile, Installed("TEACHER\\NOTES.TXT")})
-        EXPECT_EQ(ReadFileBytes(file), "keep") << file;
+    for (const std::string& file : kept) EXPECT_EQ(ReadFileBytes(file), "keep") << file;
     EXPECT_FALSE(IsFile(Installed("ok.txt")));
     EXPECT_TRUE(IsFolder("C:\\Windows\\system32"));
 }
@@ -275,6 +274,8 @@ TEST_F(UninstallTest, NoUninstallLogIsAnErrorThatTouchesNothing) {
     const RefusalCase cases[] = {
         {Quoted(notALog), "The file \"" + notALog + "\" is not an uninstall log. Nothing has been removed."},
         {Quoted(missing), "The uninstall log \"" + missing + "\" does not exist."},
+        {Quoted(Installed("UNINST")),
+         "The file \"" + Installed("UNINST") + "\" is not an uninstall log. Nothing has been removed."},
         {"", usage},
         {"/X " + Quoted(notALog), usage},
         {Quoted(notALog) + " " + Quoted(missing), usage},
