@@ -79,7 +79,7 @@ public:
         EXPECT_EQ(driver::Text(box), caption);
         EXPECT_EQ(driver::MessageBoxText(box), text);
         EXPECT_FALSE(driver::HasOwner(box)) << "a box of no hidden window";
-        EXPECT_TRUE(driver::IsForeground(box)) << "the box comes to the front";
+        EXPECT_TRUE(SetupFolder::WaitFor([box] { return driver::IsForeground(box); })) << "the box comes to the front";
         answered_.push_back(box);
         driver::AnswerMessageBox(box, button);
     }
