@@ -5,6 +5,7 @@
 #include "engine/Shortcuts.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,18 +35,21 @@ bool SkippedBySwitches(const TProductProfile& profile, const TLink& link) {
     return !profile.StartMenu && IsStartMenuShortcut(profile, link);
 }
 
-// A missing or empty target (an uninstaller that is not there, a file left out) is not an
-// error: an old shortcut to it goes, and so does an empty target file.
-void RemoveShortcutWithoutTarget(const TLink& link, const std::string& linkPath) {
+// A target that is no plain file of some size (an uninstaller that is not there, a file left
+// out, an empty file, a hidden or system file, a folder) gets no shortcut: an old shortcut
+// of that name goes. Of the target itself only an empty plain file goes; whatever else is
+// there under that name belongs to someone and stays.
+void RemoveShortcutWithoutTarget(const std::string& linkPath, const TLink& link, int64_t targetSize) {
     if (platform::FileExists(linkPath)) platform::DeleteFile(linkPath);
-    if (platform::FileExists(link.Target)) platform::DeleteFile(link.Target);
+    if (targetSize == 0) platform::DeleteFile(link.Target);
 }
 
 void ProcessShortcut(const TLink& link, TRunState& state) {
     const std::string linkName = link.Folder + "\\" + link.Name;
     const std::string linkPath = linkName + kLinkExtension;
-    if (platform::FileSizeOf(link.Target) <= 0) {
-        RemoveShortcutWithoutTarget(link, linkPath);
+    const int64_t targetSize = platform::FileSizeOf(link.Target);
+    if (targetSize <= 0) {
+        RemoveShortcutWithoutTarget(linkPath, link, targetSize);
         return;
     }
     if (platform::DirectoryExists(link.Folder) &&

@@ -22,8 +22,8 @@ bool FileSetAttr(const std::string& path, uint32_t attributes);
 bool FileSetDate(const std::string& path, uint32_t dosDateTime);
 std::string GetCurrentDir();
 // The size of the file that a search for path finds among plain files: hidden and system
-// files and folders are passed over. The size is the low 32 bits read as a signed number,
-// as the installation run has always judged targets; -1 when no plain file is found.
-int32_t FileSizeOf(const std::string& path);
+// files and folders are passed over. The full 64-bit size (a program of 2 GiB or more is
+// no empty file); -1 when no plain file is found.
+int64_t FileSizeOf(const std::string& path);
 
 }  // namespace platform

@@ -95,10 +95,10 @@ std::string GetCurrentDir() {
 }
 
 // POSIX knows no hidden or system files and no wildcard search: the path names the file.
-int32_t FileSizeOf(const std::string& path) {
+int64_t FileSizeOf(const std::string& path) {
     struct stat info {};
     if (!StatOf(ToSystemPath(path), info) || !S_ISREG(info.st_mode)) return -1;
-    return static_cast<int32_t>(static_cast<uint32_t>(info.st_size));
+    return static_cast<int64_t>(info.st_size);
 }
 
 }  // namespace platform

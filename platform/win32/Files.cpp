@@ -95,14 +95,14 @@ std::string GetCurrentDir() {
     return win32::WideToUtf8(folder);
 }
 
-int32_t FileSizeOf(const std::string& path) {
+int64_t FileSizeOf(const std::string& path) {
     WIN32_FIND_DATAW found{};
     win32::FileSearch search(WidePath(path), found);
     if (!search.Found()) return -1;
     while ((found.dwFileAttributes & kNotPlainFile) != 0) {
         if (!search.Next(found)) return -1;
     }
-    return static_cast<int32_t>(found.nFileSizeLow);
+    return static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
 }
 
 }  // namespace platform

@@ -1,9 +1,12 @@
 // The program group and the shortcuts on the real shell: .lnk files made in a temporary
 // Start Menu, Desktop and destination and read back; the two switches; targets that are
-// missing or empty; folders and names that fail; a group folder that cannot be made.
+// missing, empty, hidden, system or larger than 32 bits can count; folders and names that
+// fail; a group folder that cannot be made.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -150,6 +153,58 @@ TEST_F(ShortcutsTest, ATargetThatIsMissingOrEmptyRemovesTheShortcut) {
         EXPECT_TRUE(state_.UninstallList.empty());
         EXPECT_TRUE(state_.PlacedFiles.empty());
         EXPECT_EQ(state_.FailedShortcuts, "");
+    }
+}
+
+// A hidden or system target is no plain file, so it gets no shortcut (an old one goes), but
+// the file itself is never deleted, not even an empty one.
+TEST_F(ShortcutsTest, AHiddenOrSystemTargetStaysButGetsNoShortcut) {
+    struct Case {
+        const char* description;
+        uint32_t attributes;
+        const char* content;
+    };
+    const std::vector<Case> cases = {
+        {"hidden program", 0x02, "MZ hidden program"},
+        {"system program", 0x04, "MZ system program"},
+        {"hidden empty file", 0x02, ""},
+        {"hidden system empty file", 0x06, ""},
+    };
+    MakeProgramsFolder();
+    ASSERT_TRUE(platform::ForceDirectories(Group()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        TLink link = InGroup(c.description);
+        link.Target = profile_.InstallDir + "\\" + c.description + ".exe";
+        testsupport::WriteFileBytes(link.Target, c.content);
+        ASSERT_TRUE(platform::FileSetAttr(link.Target, c.attributes));
+        ASSERT_TRUE(platform::CreateShellLink(Program(), "", profile_.InstallDir, LinkPath(link)));
+        profile_.Shortcuts = {};
+        state_ = {};
+        Run({link});
+
+        EXPECT_EQ(testsupport::ReadFileBytes(link.Target), c.content) << "the target stays";
+        EXPECT_FALSE(platform::FileExists(LinkPath(link)));
+        EXPECT_TRUE(state_.UninstallList.empty());
+        EXPECT_EQ(state_.FailedShortcuts, "");
+    }
+}
+
+// Programs of 2 GiB and of exactly 4 GiB (whose low 32 bits are zero): real targets with
+// their shortcuts, not empty ones to remove.
+TEST_F(ShortcutsTest, ALargeProgramKeepsItsShortcut) {
+    MakeProgramsFolder();
+    for (const std::uintmax_t size : {std::uintmax_t{0x80000000}, std::uintmax_t{0x100000000}}) {
+        SCOPED_TRACE(size);
+        std::filesystem::resize_file(testsupport::Native(Program()), size);
+        const TLink link = InGroup("ZI4 Morvane");
+        profile_.Shortcuts = {};
+        state_ = {};
+        Run({link});
+
+        EXPECT_EQ(std::filesystem::file_size(testsupport::Native(Program())), size);
+        ExpectLink(link);
+        EXPECT_EQ(state_.UninstallList, std::vector<std::string>{LinkPath(link)});
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,6 +72,16 @@ TEST_F(PlatformFilesTest, FileSizeOfSeesPlainFilesOnly) {
         ASSERT_TRUE(platform::FileSetAttr(PathOf("marked.txt"), 0x20));
     }
 #endif
+}
+
+// Sizes past 2 GiB and 4 GiB (sparse files, written in no time) are neither negative nor
+// cut to their low 32 bits.
+TEST_F(PlatformFilesTest, FileSizeOfGivesTheFullSizeOfLargeFiles) {
+    for (const int64_t size : {int64_t{0x80000000}, int64_t{0x100000000}, int64_t{0x140000007}}) {
+        Touch("large.bin");
+        fs::resize_file(NativePath("large.bin"), static_cast<std::uintmax_t>(size));
+        EXPECT_EQ(platform::FileSizeOf(PathOf("large.bin")), size);
+    }
 }
 
 TEST_F(PlatformFilesTest, DeleteFileRemovesFilesOnly) {
