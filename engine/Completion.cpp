@@ -96,7 +96,7 @@ std::string DataReadErrorText(const TProductProfile& profile, int currentPart) {
 
 void UndoInstallation(TProductProfile& profile, TRunState& state) {
     DeletePlacedFiles(state);
-    DeleteTree(StagingDir(profile));
+    RemoveStagingFolder(state);
     platform::RemoveEmptyFolder(profile.InstallDir);
     for (int pass = 0; pass < EmptyFolderPasses; ++pass) {
         for (const std::string& folder : profile.CreateDirs.Active()) platform::RemoveEmptyFolder(folder);

@@ -28,7 +28,8 @@ bool ShowsFinalReport(const TProductProfile& profile, const TRunState& state);
 std::string DataReadErrorText(const TProductProfile& profile, int currentPart);
 
 // The failure path's rollback: deletes every file the run placed (state.PlacedFiles, a
-// read-only one made writable first) and forgets them, removes the staging folder, then
-// InstallDir when it is empty, then in four passes every recorded CreateDirs folder that is
-// empty. Nothing else is deleted, and every failure is ignored.
+// read-only one made writable first) and forgets them, removes the staging folder that the
+// run created (never a folder that was there before), then InstallDir when it is empty,
+// then in four passes every recorded CreateDirs folder that is empty. Nothing else is
+// deleted, and every failure is ignored.
 void UndoInstallation(TProductProfile& profile, TRunState& state);

@@ -30,7 +30,7 @@ void FilePlacement::PlaceFile(std::string_view fullName) {
     if (name.empty() || IsExcludedEntry(profile_, name)) return;
     const std::string target = PlacementTarget(profile_, name);
     if (target.empty()) return;
-    const std::string staged = StagingDir(profile_) + "\\" + name;
+    const std::string staged = state_.StagingDir + "\\" + name;
     const bool systemEntry = IsSystemEntry(name);
     if (systemEntry && KeepsNewerSystemFile(staged, target)) return;
 

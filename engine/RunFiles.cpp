@@ -1,15 +1,42 @@
 // Working folders of the run and the shared file rules.
 #include "engine/RunFiles.h"
 
+#include <string>
 #include <string_view>
 
 #include "platform/FileMoves.h"
 #include "platform/Files.h"
 #include "platform/FolderTree.h"
 
-std::string StagingDir(const TProductProfile& profile) { return profile.InstallDir + "\\" + StagingFolderName; }
-
 std::string UninstallDir(const TProductProfile& profile) { return profile.InstallDir + "\\" + UninstallFolderName; }
+
+namespace {
+
+std::string StagingCandidate(const TProductProfile& profile, int number) {
+    std::string path = profile.InstallDir + "\\" + StagingFolderName;
+    if (number > 1) path += std::to_string(number);
+    return path;
+}
+
+bool NameTaken(const std::string& path) { return platform::FileExists(path) || platform::DirectoryExists(path); }
+
+}  // namespace
+
+// Creation is the test of ownership: a name that appears between the look and the creation
+// makes the creation fail, and the search goes on with the next name.
+std::string CreateStagingFolder(const TProductProfile& profile) {
+    for (int number = 1; number <= StagingFolderCandidates; ++number) {
+        const std::string candidate = StagingCandidate(profile, number);
+        if (NameTaken(candidate)) continue;
+        if (platform::CreateFolder(candidate)) return candidate;
+        if (!NameTaken(candidate)) return std::string();  // the destination refuses new folders
+    }
+    return std::string();
+}
+
+void RemoveStagingFolder(const TRunState& state) {
+    if (!state.StagingDir.empty()) DeleteTree(state.StagingDir);
+}
 
 void ClearReadOnly(const std::string& path) {
     if (platform::IsReadOnlyFile(path)) platform::MakeFileWritable(path);

@@ -4,14 +4,27 @@
 
 #include <string>
 
+#include "engine/RunState.h"
 #include "profile/Profile.h"
 
 // Names of the run's working folders below InstallDir.
 inline constexpr const char* StagingFolderName = "TEMP";
 inline constexpr const char* UninstallFolderName = "UNINST";
+// TEMP, TEMP2, ... up to this number: a destination with all of them taken gets no staging
+// folder, and the run fails before it reads anything.
+inline constexpr int StagingFolderCandidates = 999;
 
-std::string StagingDir(const TProductProfile& profile);    // InstallDir\TEMP: extraction writes here
 std::string UninstallDir(const TProductProfile& profile);  // InstallDir\UNINST: holds the uninstall log
+
+// Creates the folder that extraction writes into: InstallDir\TEMP when nothing of that name
+// is there, otherwise the first name of TEMP2, TEMP3, ... that is free. A folder that was
+// there before the run (the user's own TEMP, C:\TEMP on a drive root) is never used, since
+// the run empties and removes its staging folder. Empty when no folder could be created.
+std::string CreateStagingFolder(const TProductProfile& profile);
+
+// Removes the staging folder that this run created (state.StagingDir), with what is left in
+// it, as DeleteTree does; nothing when the run made none.
+void RemoveStagingFolder(const TRunState& state);
 
 // Removes the read-only attribute of a file that carries it; a missing file is left alone.
 void ClearReadOnly(const std::string& path);

@@ -13,6 +13,10 @@ struct TRunState {
     std::string FailedShortcuts;
     std::string GroupFailure;
     bool Finished = false;                   // the uninstall log is written
+    // The folder this run created for extraction (InstallDir\TEMP, or TEMP2, TEMP3, ... when
+    // that name was taken); empty until it is made, or when none could be. Only this folder
+    // is ever emptied and removed.
+    std::string StagingDir;
     // What this run wrote: files moved into InstallDir (not a preserved file that was kept)
     // and shortcut files. The failure path deletes exactly these.
     std::vector<std::string> PlacedFiles;

@@ -43,38 +43,44 @@ void TInstF3::PrepareRun() {
     TProductProfile& profile = Profile();
     ExpandRunTexts(profile);
     VCLUnZip1.Password = product_values::ArchivePassword();
-    VCLUnZip1.SetDestDir(StagingDir(profile));
     ProgressBar1.SetRange(0, ProgressMaximum(profile));
     ProgressBar1.SetPosition(0);
     state_ = std::make_unique<TRunState>();
     placement_ = std::make_unique<FilePlacement>(profile, *state_, AskRetryOrIgnore);
     CreateWorkingFolders();
+    VCLUnZip1.SetDestDir(state_->StagingDir);
     CopySetupProgram();
     state_->UninstallList = StartUninstallList(profile);
 }
 
-// The recorded folders with their parents, then UNINST and TEMP one level each. Nothing is
-// reported here: a missing staging folder makes extraction fail, a missing UNINST the log.
+// The recorded folders with their parents, UNINST one level, and a staging folder of the
+// run's own (TEMP, or TEMP2, ... when the destination has a TEMP already). Nothing is
+// reported here: a run without a staging folder fails at once, a missing UNINST at the log.
 void TInstF3::CreateWorkingFolders() {
     const TProductProfile& profile = Profile();
     for (const std::string& folder : profile.CreateDirs.Active())
         if (!platform::DirectoryExists(folder)) platform::ForceDirectories(folder);
-    for (const std::string& folder : {UninstallDir(profile), StagingDir(profile)})
-        if (!platform::DirectoryExists(folder)) platform::CreateFolder(folder);
+    if (!platform::DirectoryExists(UninstallDir(profile))) platform::CreateFolder(UninstallDir(profile));
+    state_->StagingDir = CreateStagingFolder(profile);
 }
 
 // The finishing step places this copy like an archive entry of that name.
 void TInstF3::CopySetupProgram() {
     const TProductProfile& profile = Profile();
-    if (profile.SetupCopyName.empty()) return;
-    const std::string copy = StagingDir(profile) + "\\" + profile.SetupCopyName;
+    if (profile.SetupCopyName.empty() || state_->StagingDir.empty()) return;
+    const std::string copy = state_->StagingDir + "\\" + profile.SetupCopyName;
     if (platform::CopyFileReplacing(platform::ProgramFilePath(), copy)) ClearReadOnly(copy);
 }
 
 // Each part in turn; the first error (a part that cannot be opened or decoded, a failed
-// write, a failed finishing step) ends the loop, and later parts are not read.
+// write, a failed finishing step) ends the loop, and later parts are not read. Without a
+// staging folder of its own the run reads nothing and fails on the first part.
 void TInstF3::ExtractParts() {
     const TProductProfile& profile = Profile();
+    if (state_->StagingDir.empty()) {
+        CurrentPart = 1;
+        return;
+    }
     try {
         for (int part = 1; part <= profile.ArchiveCount; ++part) {
             VCLUnZip1.SetZipName(PayloadPartPath(profile.SourceDir, profile.ArchiveName, part));
@@ -93,7 +99,7 @@ void TInstF3::PlaceFile(const std::string& fullName) { placement_->PlaceFile(ful
 void TInstF3::FinishInstall() {
     TProductProfile& profile = Profile();
     if (!profile.SetupCopyName.empty()) PlaceFile(profile.SetupCopyName);
-    DeleteTree(StagingDir(profile));
+    RemoveStagingFolder(*state_);
     ShowStatus(profile.ShortcutsSuffix);
     RegisterFileTypes(profile);
     CreateShortcutsWithProgress();

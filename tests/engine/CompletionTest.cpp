@@ -20,6 +20,7 @@ namespace {
 
 using testsupport::IsFile;
 using testsupport::IsFolder;
+using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 
 constexpr uint32_t kReadOnly = 0x01;
@@ -192,6 +193,11 @@ protected:
         platform::ForceDirectories(path);
         profile_.CreateDirs.Add(path);
     }
+    // A file left in the run's own staging folder (an excluded or unplaced entry).
+    void LeftInStaging(const std::string& relative) {
+        if (state_.StagingDir.empty()) state_.StagingDir = CreateStagingFolder(profile_);
+        Write(state_.StagingDir + "\\" + relative);
+    }
 
     testsupport::TempFolder folder_;
     TProductProfile profile_;
@@ -211,7 +217,7 @@ TEST_F(UndoInstallationTest, RemovesWhatTheRunPlacedAndKeepsEverythingElse) {
     Write(Installed("RA4RIZAV.INI"));        // the user's preserved file, kept by placement
     Write(Installed("Users\\notes.txt"));    // never written by the run
     Write(Installed("UNINST\\tmorvaneql4.log"));
-    Write(Installed("TEMP\\SYSTEM\\left.dll"));
+    LeftInStaging("SYSTEM\\left.dll");
     platform::FileSetAttr(Installed("TEMP\\SYSTEM\\left.dll"), kHiddenSystem);
 
     UndoInstallation(profile_, state_);
@@ -232,9 +238,66 @@ TEST_F(UndoInstallationTest, RemovesWhatTheRunPlacedAndKeepsEverythingElse) {
 
 TEST_F(UndoInstallationTest, InstallDirGoesOnlyWhenNothingIsLeftInIt) {
     Placed(Installed("ZI4Morvane.exe"));
-    Write(Installed("TEMP\\part.bin"));
+    LeftInStaging("part.bin");
     UndoInstallation(profile_, state_);
     EXPECT_FALSE(IsFolder(profile_.InstallDir));
+}
+
+// The user's own TEMP in the destination: the run staged into TEMP2, and only that goes.
+// Without a staging folder of its own (none could be made) the run removes none.
+TEST_F(UndoInstallationTest, AStagingNameTheRunDidNotCreateIsNeverEmptied) {
+    Write(Installed("TEMP\\ZI4Morvane.exe"));  // named like an entry of the payload
+    Write(Installed("TEMP\\SYSTEM\\mine.dll"));
+    LeftInStaging("VB6\\left.txt");
+    ASSERT_EQ(state_.StagingDir, Installed("TEMP2"));
+    Placed(Installed("ZI4Morvane.exe"));
+
+    UndoInstallation(profile_, state_);
+    EXPECT_FALSE(IsFolder(Installed("TEMP2")));
+    EXPECT_FALSE(IsFile(Installed("ZI4Morvane.exe")));
+    EXPECT_TRUE(IsFile(Installed("TEMP\\ZI4Morvane.exe")));
+    EXPECT_TRUE(IsFile(Installed("TEMP\\SYSTEM\\mine.dll")));
+
+    state_ = {};
+    UndoInstallation(profile_, state_);
+    EXPECT_TRUE(IsFile(Installed("TEMP\\ZI4Morvane.exe")));
+}
+
+// TEMP, or the first free name after it; a file takes a name as much as a folder does.
+TEST(CreateStagingFolder, MakesTheFirstFreeNameOfTempTemp2Temp3) {
+    struct Case {
+        const char* description;
+        std::vector<std::string> folders;  // there before the run
+        std::vector<std::string> files;
+        const char* made;
+    };
+    const std::vector<Case> cases = {
+        {"nothing there", {}, {}, "TEMP"},
+        {"the user's TEMP", {"TEMP"}, {}, "TEMP2"},
+        {"a file TEMP and a folder TEMP2", {"TEMP2"}, {"TEMP"}, "TEMP3"},
+        {"a gap after TEMP", {"TEMP", "TEMP3"}, {}, "TEMP2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        testsupport::TempFolder folder;
+        TProductProfile profile;
+        profile.InstallDir = folder / "Morvane";
+        platform::ForceDirectories(profile.InstallDir);
+        for (const std::string& name : c.folders) platform::ForceDirectories(profile.InstallDir + "\\" + name);
+        for (const std::string& name : c.files) WriteFileBytes(profile.InstallDir + "\\" + name, "mine");
+        const std::string made = CreateStagingFolder(profile);
+        EXPECT_EQ(made, profile.InstallDir + "\\" + c.made);
+        EXPECT_TRUE(IsFolder(made));
+        for (const std::string& name : c.files) EXPECT_EQ(ReadFileBytes(profile.InstallDir + "\\" + name), "mine");
+    }
+}
+
+TEST(CreateStagingFolder, GivesNothingWhereNoFolderCanBeMade) {
+    testsupport::TempFolder folder;
+    TProductProfile profile;
+    profile.InstallDir = folder / "missing";  // one level only: the destination is not there
+    EXPECT_EQ(CreateStagingFolder(profile), "");
+    EXPECT_FALSE(IsFolder(profile.InstallDir));
 }
 
 TEST_F(UndoInstallationTest, FreshInstallDirStaysWithItsEmptyUninstallFolder) {

@@ -18,7 +18,7 @@ TEST_F(FilePlacementTest, PlacesAFileBelowInstallDirAndListsIt) {
     Place("BIN\\prog.exe");
 
     EXPECT_EQ(Read(Installed("BIN\\prog.exe")), "new");
-    EXPECT_FALSE(platform::FileExists(StagingDir(profile()) + "\\BIN\\prog.exe"));
+    EXPECT_FALSE(platform::FileExists(state_.StagingDir + "\\BIN\\prog.exe"));
     EXPECT_EQ(state_.UninstallList, std::vector<std::string>{Installed("BIN\\prog.exe")});
     EXPECT_EQ(state_.PlacedFiles, state_.UninstallList);
     EXPECT_EQ(profile().CreateDirs.Count, 0) << "an existing folder is not recorded";

@@ -31,14 +31,15 @@ protected:
         profile().FileLockedMessage = "Could not update the \"%s\" file.";
         platform::ForceDirectories(profile().InstallDir);
         platform::ForceDirectories(profile().SystemDir);
-        platform::ForceDirectories(StagingDir(profile()));
+        state_.StagingDir = CreateStagingFolder(profile());
+        ASSERT_FALSE(state_.StagingDir.empty());
     }
 
     TProductProfile& profile() { return Profile(); }
 
     // Writes a file as extraction leaves it in the staging folder (below its cleaned name).
     std::string Stage(const std::string& stagedName, const std::string& bytes, uint32_t dosTime = kOlder) {
-        const std::string path = StagingDir(profile()) + "\\" + stagedName;
+        const std::string path = state_.StagingDir + "\\" + stagedName;
         Write(path, bytes, dosTime);
         return path;
     }
