@@ -54,10 +54,21 @@ constexpr std::array<Environment, 13> Environments = {{
 #define MORVANE_ARCHIVE_COUNT 1
 #endif
 
+// The two checks before installing are inactive in this build: no earlier version's folder
+// and no required file of the base product. A test build turns them on with a folder and
+// a count of required files.
+#ifndef MORVANE_PREVIOUS_VERSION_DIR
+#define MORVANE_PREVIOUS_VERSION_DIR ""
+#endif
+#ifndef MORVANE_ACTIVE_REQUIRED_FILES
+#define MORVANE_ACTIVE_REQUIRED_FILES 0
+#endif
+
 constexpr int ActiveEnvironments = MORVANE_ACTIVE_ENVIRONMENTS;
 constexpr int ActiveFileTypes = MORVANE_ACTIVE_FILE_TYPES;
 constexpr int PayloadParts = MORVANE_ARCHIVE_COUNT;
-constexpr int ActiveRequiredFiles = 0;
+constexpr int ActiveRequiredFiles = MORVANE_ACTIVE_REQUIRED_FILES;
+constexpr const char* PreviousVersionDir = MORVANE_PREVIOUS_VERSION_DIR;
 
 }  // namespace
 
@@ -131,7 +142,7 @@ void StoreIdentity(TProductProfile& p) {
     p.PostInstallWorkDir.clear();
     p.PostInstallNote = "\r\nThe setup program now starts the program that completes the installation.";
     p.SetupCopyName.clear();
-    p.PreviousVersionDir.clear();
+    p.PreviousVersionDir = PreviousVersionDir;
     p.PreviousVersionMessage = "Перед установкой данной версии " + p.ProductKind + " " + p.ProductName +
                                " необходимо удалить ранее установленную версию (команда "
                                "\"Пуск | Программы | Quillon 4 | Удаление Quillon 4\").\r\n";

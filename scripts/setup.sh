@@ -58,8 +58,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: done"
 fi
 
-# The uninstaller's test of a Russian system runs Wine under ru_RU.UTF-8, which Wine honours
-# (ANSI code page 1251) only when the locale is generated.
+# The Russian runs of the installation and the uninstaller tests run Wine under ru_RU.UTF-8,
+# which Wine honours (ANSI code page 1251, OEM 866) only when the locale is generated.
 if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
   echo "setup: generating the locale ru_RU.UTF-8"
   grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||

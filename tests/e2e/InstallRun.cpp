@@ -2,6 +2,8 @@
 // and the cleaning of what a run leaves outside the test's folder.
 #include "InstallRun.h"
 
+#include "AnsiBytes.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -20,36 +22,6 @@ namespace {
 
 // The keys of the test profile's file types: the extension keys and the type keys.
 constexpr const char* FileTypeKeys[] = {".qlgroup", "qlgroup", ".qlv", "qlv", ".var", "var", ".extv", "extv"};
-
-// The override file and the uninstall log are ANSI texts (code page 1252 under Wine); the
-// tests' non-ASCII letters are all Latin-1 letters, whose code points are their bytes there.
-std::string Utf8ToLatin1(const std::string& text) {
-    std::string converted;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte == 0xC2 || byte == 0xC3) && i + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[++i]);
-            converted += static_cast<char>(((byte & 0x03) << 6) | (next & 0x3F));
-        } else {
-            converted += text[i];
-        }
-    }
-    return converted;
-}
-
-std::string Latin1ToUtf8(const std::string& text) {
-    std::string converted;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            converted += c;
-        } else {
-            converted += static_cast<char>(0xC0 | (byte >> 6));
-            converted += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return converted;
-}
 
 void RemoveTree(const std::string& folder) {
     std::error_code ignored;
@@ -90,7 +62,8 @@ InstallRun::InstallRun(const std::string& setupProgram)
       installDir(folder.Path() + "\\Morvane"),
       systemDir(platform::SystemDirectory()),
       groupDir(platform::ShellFolderPath(platform::ShellFolder::Programs) + "\\" + GroupFolderName),
-      uninstaller(systemDir + "\\remvalo.exe") {
+      uninstaller(systemDir + "\\remvalo.exe"),
+      codePage(SystemAnsiCodePage()) {
     ClearTraces();
     testsupport::WriteFileBytes(uninstaller, "the uninstaller's stand-in");
 }
@@ -108,7 +81,8 @@ void InstallRun::ClearTraces() const {
 }
 
 void InstallRun::WriteOverrides(const std::string& extra) const {
-    folder.WriteFile("setup.ini", Utf8ToLatin1("[Main]\r\nInstallDir=" + installDir + "\r\nAutoRun=1\r\n" + extra));
+    folder.WriteFile("setup.ini",
+                     ToAnsiBytes("[Main]\r\nInstallDir=" + installDir + "\r\nAutoRun=1\r\n" + extra, codePage));
 }
 
 std::string InstallRun::AnswerReport() {
@@ -132,8 +106,12 @@ Window InstallRun::ExpectBox(const std::string& caption, const std::string& text
     return box;
 }
 
+std::string InstallRun::LogBytes() const {
+    return testsupport::ReadFileBytes(Installed(std::string("UNINST\\") + LogName));
+}
+
 std::vector<std::string> InstallRun::LogLines() const {
-    const std::string text = Latin1ToUtf8(testsupport::ReadFileBytes(Installed(std::string("UNINST\\") + LogName)));
+    const std::string text = FromAnsiBytes(LogBytes(), codePage);
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {

@@ -66,8 +66,9 @@ protected:
     std::string Installed(const std::string& relative) const { return installDir + "\\" + relative; }
     std::string InGroup(const std::string& name) const { return groupDir + "\\" + name; }
     std::string InSystem(const std::string& name) const { return systemDir + "\\" + name; }
-    // The uninstall log, an ANSI text, line by line in UTF-8; fails the test when a line
-    // does not end with CR LF.
+    // The uninstall log as its bytes, and as an ANSI text line by line in UTF-8; the lines
+    // fail the test when one does not end with CR LF.
+    std::string LogBytes() const;
     std::vector<std::string> LogLines() const;
 
     SetupFolder folder;
@@ -75,6 +76,7 @@ protected:
     std::string systemDir;
     std::string groupDir;
     std::string uninstaller;  // a stand-in for the external uninstaller in the system folder
+    int codePage;             // the system's ANSI code page: 1252, or 1251 on a Russian system
 
 private:
     void ClearTraces() const;

@@ -1,13 +1,16 @@
 // Whole installations of the product build: a fresh one and its report, files, system file,
 // uninstall log and shortcuts; one into the default destination, which also runs on a
-// 32-bit Windows machine; a second one over it; a file in use; a damaged payload that is
-// rolled back; the override switches; a destination that refuses new files.
+// 32-bit Windows machine; a second one over it; a file in use; a damaged payload and a log
+// that cannot be written, both rolled back; a TEMP folder of the user's in the destination;
+// the override switches; a destination that refuses new files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "AnsiBytes.h"
 #include "InstallRun.h"
 #include "platform/Files.h"
 #include "platform/ShellLinks.h"
@@ -90,10 +93,10 @@ protected:
     }
 };
 
-// A destination with a letter outside ASCII: one byte of the ANSI code page in the
-// override file and the log, UTF-16 in the shortcuts.
+// A destination with a letter outside ASCII that the system's code page has: one byte of
+// the ANSI code page in the override file and the log, UTF-16 in the shortcuts.
 TEST_F(InstallRunTest, FreshInstallationPlacesFilesLogAndShortcutsAndReportsSuccess) {
-    installDir = folder.Path() + "\\Morvan\u00E9";
+    installDir = folder.Path() + (codePage == CyrillicCodePage ? "\\Morvane \u0451" : "\\Morvan\u00E9");
     InstallOnce();
 
     EXPECT_EQ(ReadFileBytes(Installed("RA4RIZAV.INI")), ShippedSettings);
@@ -240,6 +243,56 @@ TEST_F(InstallRunTest, DamagedPayloadIsReportedAndWhatWasPlacedIsRemoved) {
     EXPECT_EQ(left, std::vector<std::string>{"UNINST"}) << "placed files, staging and created folders are gone";
     EXPECT_TRUE(IsFile(InSystem(SystemEntryName))) << "the system folder's files stay";
     EXPECT_FALSE(IsFolder(groupDir));
+}
+
+// The relative paths of everything below the destination, in a stable order.
+std::vector<std::string> TreeBelow(const std::string& folder) {
+    std::vector<std::string> paths;
+    const std::filesystem::path root = testsupport::Native(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        paths.push_back(entry.path().lexically_relative(root).generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// A destination that holds a TEMP folder of the user's, with a file named like a payload
+// entry: the run stages into a folder of its own and leaves the user's as it was.
+TEST_F(InstallRunTest, TheUsersTempFolderInTheDestinationIsLeftAlone) {
+    ASSERT_TRUE(platform::ForceDirectories(Installed("TEMP\\notes")));
+    testsupport::WriteFileBytes(Installed("TEMP\\ZI4Morvane.exe"), "the user's own file");
+    testsupport::WriteFileBytes(Installed("TEMP\\notes\\mine.txt"), "mine");
+    InstallOnce();
+
+    EXPECT_EQ(ReadFileBytes(Installed("TEMP\\ZI4Morvane.exe")), "the user's own file");
+    EXPECT_EQ(ReadFileBytes(Installed("TEMP\\notes\\mine.txt")), "mine");
+    EXPECT_NE(ReadFileBytes(Installed("ZI4Morvane.exe")), "the user's own file");
+    EXPECT_FALSE(IsFolder(Installed("TEMP2"))) << "the run's own staging folder is removed";
+    EXPECT_EQ(LogLines(), FreshLog());
+}
+
+// The finishing step fails when the uninstall log cannot be written (a folder holds its
+// name): the data-read error names the last part, and every file and shortcut that the run
+// made goes again. The user's TEMP folder stays through the failure path as well.
+TEST_F(InstallRunTest, UninstallLogThatCannotBeWrittenTakesTheFailurePath) {
+    ASSERT_TRUE(platform::ForceDirectories(Installed(std::string("UNINST\\") + LogName)));
+    ASSERT_TRUE(platform::ForceDirectories(Installed("TEMP")));
+    testsupport::WriteFileBytes(Installed("TEMP\\mine.txt"), "mine");
+    WriteOverrides();
+    folder.Start();
+    const Window box = ExpectBox(
+        "Error", "Data-read error. It seems likely that the setup.dat file is corrupted. Installation will be terminated.");
+    ASSERT_TRUE(box);
+    ExpectProgressWindowShowing("Morvane Install: creating of shortcuts...");
+    driver::AnswerMessageBox(box, driver::IdOk);
+    EXPECT_TRUE(folder.EndsNormally());
+
+    EXPECT_EQ(TreeBelow(installDir), (std::vector<std::string>{"TEMP", "TEMP/mine.txt", "UNINST",
+                                                               std::string("UNINST/") + LogName}))
+        << "placed files, shortcuts, staging and created folders are gone";
+    ASSERT_TRUE(IsFolder(groupDir)) << "the shortcuts were made before the log";
+    EXPECT_TRUE(TreeBelow(groupDir).empty()) << "the group's shortcuts are gone";
+    EXPECT_TRUE(IsFile(InSystem(SystemEntryName))) << "the system folder's files stay";
 }
 
 TEST_F(InstallRunTest, OverridesLeaveOutTheStartMenuAndAnExcludedFolder) {

@@ -1,10 +1,11 @@
 // Whole installations of the test build, whose profile has three programming environments
-// (Delphi 3, 4 and 5), the four file types and a payload of two parts: the environment
-// dialog, the folders it leaves out, the file types in the registry, and a missing or
-// damaged second part.
+// (Delphi 3, 4 and 5), the four file types, a payload of two parts and a required file of
+// the base product: the environment dialog, the folders it leaves out, the file types in
+// the registry, and a missing or damaged second part.
 #include <gtest/gtest.h>
 
 #include "InstallRun.h"
+#include "platform/Files.h"
 #include "platform/Registry.h"
 #include "tests/support/TestFiles.h"
 
@@ -28,8 +29,11 @@ constexpr int EnvironmentListHeight = 185;
 
 class TestProfileInstallTest : public InstallRun {
 protected:
+    // The base product's file that the test build requires is there.
     TestProfileInstallTest() : InstallRun(MORVANE_TESTPROFILE_SETUP_EXE) {
         folder.CopyPayload("testprofile.dat", "setup.dat");
+        platform::ForceDirectories(installDir);
+        testsupport::WriteFileBytes(Installed("results.dat"), "the base product's results");
     }
     void CopySecondPart(const std::string& payload) { folder.CopyPayload(payload, "setup.dat2"); }
 

@@ -9,6 +9,10 @@
 #   testprofile.dat        the payload of the test build, which reads two parts: the
 #   testprofile.dat2       product's files in the first, environment folders in the second
 #   testprofile-damaged.dat2  the second part with bytes flipped in its last entry
+#   testprofile-ru.dat     the first part for a Russian system: testprofile.dat's files and
+#                          two Cyrillic names, "ЗАДАНИЯ\Урок 1.txt" in code page 866 without
+#                          flag bit 11 (as old DOS and Windows zip tools write them) and
+#                          "Пособие.txt" in UTF-8 with flag bit 11
 #
 # Contents and times are fixed (TZ=UTC, touch -d, zip -X); the last entry of every archive
 # is the one named last on the zip command line, and its data ends where the central
@@ -45,6 +49,29 @@ damaged_copy() {
   printf "$inverted" | dd of="$2" bs=1 seek="$offset" conv=notrunc status=none
 }
 
+# sets flag bit 11 (names in UTF-8) of the entries with the given indexes (from 0), in
+# their central and local headers: zip writes a name's bytes as they are without the flag
+set_utf8_flag() {
+  local archive=$1 offset patches
+  shift
+  offset=$(central_offset "$archive")
+  patches=$(od -An -v -tu1 -w1 "$archive" | awk -v start="$offset" -v wanted=" $* " '
+    { b[NR - 1] = $1 }
+    END {
+      at = start
+      for (i = 0; b[at] == 80 && b[at+1] == 75 && b[at+2] == 1 && b[at+3] == 2; i++) {
+        if (index(wanted, " " i " ")) {
+          local = b[at+42] + 256 * (b[at+43] + 256 * (b[at+44] + 256 * b[at+45]))
+          print at + 9, b[at+9]; print local + 7, b[local+7]
+        }
+        at += 46 + b[at+28] + 256 * b[at+29] + b[at+30] + 256 * b[at+31] + b[at+32] + 256 * b[at+33]
+      }
+    }')
+  while read -r position value; do
+    printf "\\$(printf %03o $((value | 8)))" | dd of="$archive" bs=1 seek="$position" conv=notrunc status=none
+  done <<<"$patches"
+}
+
 # --- the source tree --------------------------------------------------------------------
 src=$work/src
 mkdir -p "$src/TEACHER" "$src/SYSTEM" "$src/VB6" "$src/DELPHI3" "$src/DELPHI4" "$src/DELPHI5"
@@ -58,6 +85,12 @@ lines 25 "Visual Basic 6 tools" >"$src/VB6/VBTOOLS.TXT"
 lines 25 "Delphi 3 tools" >"$src/DELPHI3/D3TOOLS.TXT"
 lines 25 "Delphi 4 tools" >"$src/DELPHI4/D4TOOLS.TXT"
 lines 25 "Delphi 5 tools" >"$src/DELPHI5/D5TOOLS.TXT"
+# the Cyrillic names: one in code page 866 (its bytes are the name on this side), one in UTF-8
+cp866_folder=$(printf 'ЗАДАНИЯ' | iconv -f UTF-8 -t CP866)
+cp866_file=$(printf 'Урок 1.txt' | iconv -f UTF-8 -t CP866)
+mkdir -p "$src/$cp866_folder"
+lines 12 "Lesson 1" >"$src/$cp866_folder/$cp866_file"
+lines 15 "Teaching aid" >"$src/Пособие.txt"
 find "$src" -type f -exec touch -d '2007-03-05 10:20:30' {} +
 
 cd "$src"
@@ -72,3 +105,6 @@ zip -q -X -P "$password" "$out/testprofile.dat" ZI4Morvane.exe QLBackupMaker.exe
 zip -q -X -P "$password" "$out/testprofile.dat2" DELPHI3/D3TOOLS.TXT DELPHI4/D4TOOLS.TXT \
   DELPHI5/D5TOOLS.TXT VB6/VBTOOLS.TXT
 damaged_copy "$out/testprofile.dat2" "$out/testprofile-damaged.dat2"
+zip -q -X -P "$password" "$out/testprofile-ru.dat" ZI4Morvane.exe QLBackupMaker.exe RA4RIZAV.INI \
+  TEACHER/NOTES.TXT "$cp866_folder/$cp866_file" Пособие.txt Morvane.chm
+set_utf8_flag "$out/testprofile-ru.dat" 5
