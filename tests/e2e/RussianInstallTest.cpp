@@ -33,7 +33,7 @@ constexpr const char* PreviousVersionMessage =
 constexpr const char* EnvironmentDialogCaption = "Выбор программных сред";
 constexpr const char* EnvironmentDialogPrompt =
     "\r\n          Выберите программные среды,\r\n          в которых будет использоваться задачник:\r\n";
-// The two Cyrillic entries of the payload, and what the first part holds besides.
+// The two Cyrillic entries of the payload's first part.
 constexpr const char* OemEntry = "ЗАДАНИЯ\\Урок 1.txt";
 constexpr const char* Utf8Entry = "Пособие.txt";
 
