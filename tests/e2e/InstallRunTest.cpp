@@ -2,7 +2,7 @@
 // uninstall log and shortcuts; one into the default destination, which also runs on a
 // 32-bit Windows machine; a second one over it; a file in use; a damaged payload and a log
 // that cannot be written, both rolled back; a TEMP folder of the user's in the destination;
-// the override switches; a destination that refuses new files.
+// a program stored hidden; the override switches; a destination that refuses new files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -243,6 +243,21 @@ TEST_F(InstallRunTest, DamagedPayloadIsReportedAndWhatWasPlacedIsRemoved) {
     EXPECT_EQ(left, std::vector<std::string>{"UNINST"}) << "placed files, staging and created folders are gone";
     EXPECT_TRUE(IsFile(InSystem(SystemEntryName))) << "the system folder's files stay";
     EXPECT_FALSE(IsFolder(groupDir));
+}
+
+// A program stored hidden is installed hidden, and stays: it is no plain file, so it gets no
+// shortcut (nothing is reported for that), but it is never deleted as an empty target.
+TEST_F(InstallRunTest, AProgramStoredHiddenStaysInstalledWithoutItsShortcut) {
+    platform::DeleteFile(folder.Path() + "\\setup.dat");
+    folder.CopyPayload("product-hidden.dat", "setup.dat");
+    InstallOnce();
+
+    ASSERT_TRUE(IsFile(Installed("ZI4Morvane.exe"))) << "the hidden program is still there";
+    EXPECT_EQ(platform::FileSizeOf(Installed("ZI4Morvane.exe")), -1) << "installed hidden, as stored";
+    EXPECT_FALSE(IsFile(InGroup("ZI4 Morvane.lnk")));
+    std::vector<std::string> log = FreshLog();
+    std::erase(log, InGroup("ZI4 Morvane.lnk"));
+    EXPECT_EQ(LogLines(), log);
 }
 
 // The relative paths of everything below the destination, in a stable order.

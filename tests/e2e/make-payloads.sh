@@ -6,6 +6,7 @@
 #                          shortcuts name, a preserved settings file, a TEACHER folder, an
 #                          entry for the system folder and two environment folders
 #   product-damaged.dat    the same with bytes flipped in the data of its last entry
+#   product-hidden.dat     the same with ZI4Morvane.exe stored with the hidden attribute
 #   testprofile.dat        the payload of the test build, which reads two parts: the
 #   testprofile.dat2       product's files in the first, environment folders in the second
 #   testprofile-damaged.dat2  the second part with bytes flipped in its last entry
@@ -49,27 +50,46 @@ damaged_copy() {
   printf "$inverted" | dd of="$2" bs=1 seek="$offset" conv=notrunc status=none
 }
 
-# sets flag bit 11 (names in UTF-8) of the entries with the given indexes (from 0), in
-# their central and local headers: zip writes a name's bytes as they are without the flag
-set_utf8_flag() {
-  local archive=$1 offset patches
-  shift
+# ORs mask into one byte of the central header (field offset central_field) and, unless
+# local_field is "-", of the local header of the entries with the given indexes (from 0):
+#   or_entry_byte <archive> <mask> <central_field> <local_field> <index>...
+or_entry_byte() {
+  local archive=$1 mask=$2 central_field=$3 local_field=$4 offset patches
+  shift 4
   offset=$(central_offset "$archive")
-  patches=$(od -An -v -tu1 -w1 "$archive" | awk -v start="$offset" -v wanted=" $* " '
+  patches=$(od -An -v -tu1 -w1 "$archive" | awk -v start="$offset" -v wanted=" $* " \
+      -v cf="$central_field" -v lf="$local_field" '
     { b[NR - 1] = $1 }
     END {
       at = start
       for (i = 0; b[at] == 80 && b[at+1] == 75 && b[at+2] == 1 && b[at+3] == 2; i++) {
         if (index(wanted, " " i " ")) {
-          local = b[at+42] + 256 * (b[at+43] + 256 * (b[at+44] + 256 * b[at+45]))
-          print at + 9, b[at+9]; print local + 7, b[local+7]
+          print at + cf, b[at+cf]
+          if (lf != "-") {
+            local = b[at+42] + 256 * (b[at+43] + 256 * (b[at+44] + 256 * b[at+45]))
+            print local + lf, b[local+lf]
+          }
         }
         at += 46 + b[at+28] + 256 * b[at+29] + b[at+30] + 256 * b[at+31] + b[at+32] + 256 * b[at+33]
       }
     }')
   while read -r position value; do
-    printf "\\$(printf %03o $((value | 8)))" | dd of="$archive" bs=1 seek="$position" conv=notrunc status=none
+    printf "\\$(printf %03o $((value | mask)))" | dd of="$archive" bs=1 seek="$position" conv=notrunc status=none
   done <<<"$patches"
+}
+
+# flag bit 11 (names in UTF-8), in both headers: zip writes a name's bytes without it
+set_utf8_flag() {
+  local archive=$1
+  shift
+  or_entry_byte "$archive" 8 9 7 "$@"
+}
+
+# the MS-DOS hidden attribute, in the external attributes of the central header
+set_hidden_attribute() {
+  local archive=$1
+  shift
+  or_entry_byte "$archive" 2 38 - "$@"
 }
 
 # --- the source tree --------------------------------------------------------------------
@@ -99,6 +119,8 @@ rm -f "$out"/*.dat "$out"/*.dat2
 zip -q -X -P "$password" "$out/product.dat" ZI4Morvane.exe QLBackupMaker.exe RA4RIZAV.INI \
   TEACHER/NOTES.TXT SYSTEM/MVE2ETST.DLL VB6/VBTOOLS.TXT DELPHI3/D3TOOLS.TXT Morvane.chm
 damaged_copy "$out/product.dat" "$out/product-damaged.dat"
+cp "$out/product.dat" "$out/product-hidden.dat"
+set_hidden_attribute "$out/product-hidden.dat" 0
 
 zip -q -X -P "$password" "$out/testprofile.dat" ZI4Morvane.exe QLBackupMaker.exe RA4RIZAV.INI \
   TEACHER/NOTES.TXT Morvane.chm
