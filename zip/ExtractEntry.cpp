@@ -5,6 +5,8 @@
 //
 // An entry is reported written (OnEndUnZip) only when every byte reached the file, the last
 // flush on closing included, and the CRC matched: a failed write raises and ends the run.
+// Every other file entry is reported through an event that says why: nothing is passed
+// over in silence, an entry with an empty name included.
 #include "zip/VCLUnZip.h"
 
 #include "platform/Files.h"
@@ -13,6 +15,8 @@
 #include "zip/UnZipTexts.h"
 #include "zip/ZipExceptions.h"
 #include "zip/ZipRecords.h"
+
+#include <optional>
 
 using namespace zipformat;
 
@@ -23,20 +27,34 @@ std::string WithoutTrailingBackslash(std::string path) {
     return path;
 }
 
+// Entries that are reported and passed over before anything is read or written.
+std::optional<TSkipReason> RefusedEntry(const TZipHeaderInfo& entry) {
+    if (entry.FullName().empty()) return skipEmptyName;
+    if (entry.FileName().empty()) return std::nullopt;  // a folder entry
+    if (!safepath::IsSafeFileName(entry.FileName())) return skipUnsafeName;
+    if (entry.HasUnsupportedEncryption()) return skipUnsupportedEncryption;
+    return std::nullopt;
+}
+
+// A symbolic link is written as a plain file holding the link's text: it takes a plain
+// file's permissions, not the link's own (which has every bit set).
+uint32_t AttributesOfWrittenFile(const TZipHeaderInfo& entry) {
+    if (!entry.IsSymbolicLink()) return entry.ExternalAttributes;
+    return (entry.ExternalAttributes & 0xFFFF) | ((UnixRegularFile | UnixPlainFilePermissions) << 16);
+}
+
 }  // namespace
 
 void TVCLUnZip::ExtractEntry(int index) {
     retryEntry_ = false;
     currentEntry_.Assign(sortedEntries_->Item(index));
     const TZipHeaderInfo& entry = currentEntry_;
-    const bool folderEntry = entry.FileName().empty();
-    if (!folderEntry) {
-        if (!safepath::IsSafeFileName(entry.FileName())) {
-            SkipEntry(skipUnsafeName, index);
-            return;
-        }
-        SeekToEntryData();
+    if (const std::optional<TSkipReason> refused = RefusedEntry(entry)) {
+        SkipEntry(*refused, index);
+        return;
     }
+    const bool folderEntry = entry.FileName().empty();
+    if (!folderEntry) SeekToEntryData();
 
     const std::string destPath =
         safepath::DestinationFolder(destDir_, rootDir_, entry.Directory(), RecreateDirs);
@@ -50,12 +68,19 @@ void TVCLUnZip::ExtractEntry(int index) {
 
     std::string destFile = destPath + entry.FileName();
     if (entry.IsEncrypted() && !PasswordFits(index)) return;
+    if (!HasDecoder(entry.CompressionMethod)) {
+        SkipUnknownMethod(index);
+        return;
+    }
     if (!TestMode && !MayReplace(index, destFile)) return;
     bool skip = false;
     if (OnStartUnZip) OnStartUnZip(*this, index, destFile, skip);
     if (skip) return;
-    DecodeToOutput(destFile);
-    CheckCRC(index, destFile);
+    std::unique_ptr<TS_BufferStream> output = CreateOutput(index, destFile);
+    if (!output) return;
+    const bool ranPastSize = DecodeToOutput(*output);
+    output.reset();
+    CheckCRC(index, destFile, ranPastSize);
 }
 
 // Positions the archive at the entry's data, on the part that holds it. The local header
@@ -74,8 +99,18 @@ void TVCLUnZip::SeekToEntryData() {
                  soCurrent);
 }
 
+// A folder that could not be made is reported only to an OnCreateError handler; without
+// one the run goes on, and the files below it fail when they are created.
 void TVCLUnZip::ExtractFolderEntry(int index, const std::string& destPath) {
-    if (!RecreateDirs || !OnStartUnZip) return;
+    if (!RecreateDirs) return;
+    if (OnCreateError && !TestMode && !platform::DirectoryExists(destPath)) {
+        const std::string message = unziptext::CannotCreateFolderBefore +
+                                    WithoutTrailingBackslash(destPath) +
+                                    unziptext::CannotCreateFolderAfter;
+        if (!GoOnAfterCreateError(index, destPath, message)) throw EFCreateError(message);
+        return;
+    }
+    if (!OnStartUnZip) return;
     bool skip = false;  // a folder has nothing to skip
     OnStartUnZip(*this, index, destPath, skip);
 }
@@ -108,6 +143,14 @@ bool TVCLUnZip::PasswordFits(int index) {
     }
 }
 
+// No decoder for the method: the message box, and the entry is not extracted. No file is
+// made for it, so a stored CRC of 0 cannot pass an empty file off as the entry.
+void TVCLUnZip::SkipUnknownMethod(int index) {
+    platform::ShowMessageBox(unziptext::UnknownMethod, unziptext::UnknownMethodCaption,
+                             platform::MessageButtons::Ok, platform::MessageKind::Error);
+    SkipEntry(skipUnknownMethod, index);
+}
+
 // The existing-file rule; the prompt handler may choose another destination name.
 bool TVCLUnZip::MayReplace(int index, std::string& destFile) {
     if (OverwriteMode == Always || !platform::FileExists(destFile)) return true;
@@ -128,22 +171,42 @@ bool TVCLUnZip::MayReplace(int index, std::string& destFile) {
     return overwrite;
 }
 
-// Decodes the entry into its destination. Any failure but "larger than stated" raises and
-// leaves the partial file as it is; the last pending bytes are written by Close, which
-// raises when they do not reach the file.
-void TVCLUnZip::DecodeToOutput(const std::string& destFile) {
+// The output of the entry. When it cannot be created, an OnCreateError handler may let the
+// run go on without it (nullptr); otherwise the create error leaves the run.
+std::unique_ptr<TS_BufferStream> TVCLUnZip::CreateOutput(int index, const std::string& destFile) {
+    try {
+        return CreateOutputStream(destFile);
+    } catch (const EFCreateError& error) {
+        if (!GoOnAfterCreateError(index, destFile, error.what())) throw;
+        return nullptr;
+    }
+}
+
+bool TVCLUnZip::GoOnAfterCreateError(int index, const std::string& path, const std::string& message) {
+    bool goOn = false;
+    if (OnCreateError) OnCreateError(*this, index, path, message, goOn);
+    if (goOn) --extractedCount_;
+    return goOn;
+}
+
+// Decodes the entry into the output and closes it; true when the data ran past the stated
+// size. Any other failure raises and leaves the partial file as it is; the last pending
+// bytes are written by Close, which raises when they do not reach the file.
+bool TVCLUnZip::DecodeToOutput(TS_BufferStream& output) {
     const TZipHeaderInfo& entry = currentEntry_;
-    std::unique_ptr<TS_BufferStream> output = CreateOutputStream(destFile);
-    decode_->ResetForEntry(archiveStream_.get(), output.get(), entry.CompressedSize,
+    decode_->ResetForEntry(archiveStream_.get(), &output, entry.CompressedSize,
                            entry.UncompressedSize, entry.IsEncrypted());
+    bool ranPastSize = false;
     try {
         // Each decoder writes its last bytes when it reaches the end of the data; what is
         // still pending after a data error is never written.
         DecodeEntryData();
     } catch (const EBiggerThanUncompressed&) {
         // The data ends where the stated size ends; the CRC check decides.
+        ranPastSize = true;
     }
-    output->Close();
+    output.Close();
+    return ranPastSize;
 }
 
 // One decoder per compression method.
@@ -167,23 +230,22 @@ void TVCLUnZip::DecodeEntryData() {
         case MethodDeflated:
             decode::DecodeDeflated(*decode_);
             break;
-        default:
-            platform::ShowMessageBox(unziptext::UnknownMethod, unziptext::UnknownMethodCaption,
-                                     platform::MessageButtons::Ok, platform::MessageKind::Error);
+        default:  // ExtractEntry passes only methods that have a decoder
             break;
     }
 }
 
 void TVCLUnZip::FinishFile(const std::string& destFile) {
     if (TestMode) return;
-    if (RetainAttributes) platform::FileSetAttr(destFile, currentEntry_.ExternalAttributes);
+    if (RetainAttributes) platform::FileSetAttr(destFile, AttributesOfWrittenFile(currentEntry_));
     platform::FileSetDate(destFile, currentEntry_.FileDateTime);
 }
 
 // A matching CRC finishes the file and reports it. A mismatch deletes it (before any
 // attribute could make it read-only): for an encrypted entry OnBadPassword may offer a
-// password to try the entry again, otherwise the entry counts as not extracted.
-void TVCLUnZip::CheckCRC(int index, const std::string& destFile) {
+// password to try the entry again, otherwise the entry counts as not extracted. Data that
+// ran past the stated size is reported as such, not as the CRC of what fitted.
+void TVCLUnZip::CheckCRC(int index, const std::string& destFile, bool ranPastSize) {
     const TZipHeaderInfo& entry = currentEntry_;
     const uint32_t calculated = ~decode_->RunningCRC;
     if (calculated == entry.CRC32) {
@@ -199,12 +261,13 @@ void TVCLUnZip::CheckCRC(int index, const std::string& destFile) {
             Password = newPassword;
         else
             SkipEntry(skipPassword, index);
-        if (!TestMode) platform::DeleteFile(destFile);
-        return;
+    } else if (ranPastSize) {
+        SkipEntry(skipLargerThanStated, index);
+    } else {
+        if (OnBadCRC) OnBadCRC(*this, calculated, entry.CRC32, index);
+        --extractedCount_;
     }
-    if (OnBadCRC) OnBadCRC(*this, calculated, entry.CRC32, index);
     if (!TestMode) platform::DeleteFile(destFile);
-    --extractedCount_;
 }
 
 void TVCLUnZip::SkipEntry(TSkipReason reason, int index) {

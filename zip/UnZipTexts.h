@@ -11,6 +11,9 @@ inline constexpr const char* CanceledZipName = "User canceled setting zip file n
 inline constexpr const char* CanceledDestDir = "User canceled Set Desination Directory";
 inline constexpr const char* IndexOutOfRange = "Index %d is out of range";
 inline constexpr const char* PrematureEnd = "Premature end of file reached";
+inline constexpr const char* Zip64NotSupported = "ZIP64 archives are not supported";
+inline constexpr const char* CannotCreateFolderBefore = "Cannot create folder \"";
+inline constexpr const char* CannotCreateFolderAfter = "\"";
 
 inline constexpr const char* InsertDiskBefore = "Please insert disk ";
 inline constexpr const char* InsertDiskAfter = " of the multi-disk set.";

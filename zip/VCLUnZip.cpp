@@ -160,7 +160,10 @@ void TVCLUnZip::SelectEntries() {
     for (int i = 0; i < Count(); ++i) {
         TZipHeaderInfo& entry = sortedEntries_->Item(i);
         entry.Selected = DoAll;
-        if (entry.FileName().empty() && !RecreateDirs) {
+        // A folder entry has a folder and no file name; an entry without any name is not one
+        // and stays selected, so that the run reports it.
+        const bool folderEntry = entry.FileName().empty() && !entry.Directory().empty();
+        if (folderEntry && !RecreateDirs) {
             entry.Selected = false;
             --extractedCount_;
             continue;

@@ -20,8 +20,19 @@ enum TUZOverwriteMode { Prompt, Always, Never };
 enum TIncompleteZipMode { izAssumeMulti, izAssumeBad };
 enum TMultiMode { mmNone = 0, mmDiskSet = 1, mmFileSet = 2 };
 // Why an entry is not extracted. skipUnsafeName: its stored file name would not make a file
-// of its own inside the destination folder ("..", "." and the like).
-enum TSkipReason { skipPassword = 0, skipExisting = 1, skipUnsafeName = 2 };
+// of its own inside the destination folder ("..", "." and the like); skipEmptyName: its stored
+// name is empty, so there is no file to write; skipUnsupportedEncryption: strong encryption
+// or AES; skipUnknownMethod: no decoder for its compression method; skipLargerThanStated: its
+// data decodes to more than its stated size (and what fits does not match the CRC).
+enum TSkipReason {
+    skipPassword = 0,
+    skipExisting = 1,
+    skipUnsafeName = 2,
+    skipEmptyName = 3,
+    skipUnsupportedEncryption = 4,
+    skipUnknownMethod = 5,
+    skipLargerThanStated = 6
+};
 
 class TVCLUnZip : public decode::DecodeHost {
 public:
@@ -47,6 +58,8 @@ public:
         std::function<void(TVCLUnZip& Sender, TIncompleteZipMode& IncompleteMode)>;
     using TGetNextDisk =
         std::function<void(TVCLUnZip& Sender, int NextDisk, std::string& FName)>;
+    using TCreateError = std::function<void(TVCLUnZip& Sender, int FileIndex, const std::string& FName,
+                                            const std::string& Message, bool& GoOn)>;
 
     TVCLUnZip();
     ~TVCLUnZip() override;
@@ -97,6 +110,10 @@ public:
     TBadCRC OnBadCRC;
     TIncompleteZip OnInCompleteZip;
     TGetNextDisk OnGetNextDisk;  // DefaultNextDisk unless the caller assigns another
+    // The file (or the folder of a folder entry) FName cannot be created; Message says why.
+    // GoOn false, as it comes: the create error ends the run, as it does without a handler.
+    // GoOn true: the entry counts as not extracted and the run goes on with the next one.
+    TCreateError OnCreateError;
 
     // --- operations -------------------------------------------------------------------
     // Extracts the selected entries; returns the number extracted.
@@ -159,11 +176,14 @@ private:
     void SeekToEntryData();
     void ExtractFolderEntry(int index, const std::string& destPath);
     bool PasswordFits(int index);
+    void SkipUnknownMethod(int index);
     bool MayReplace(int index, std::string& destFile);
-    void DecodeToOutput(const std::string& destFile);
+    std::unique_ptr<TS_BufferStream> CreateOutput(int index, const std::string& destFile);
+    bool GoOnAfterCreateError(int index, const std::string& path, const std::string& message);
+    bool DecodeToOutput(TS_BufferStream& output);
     void DecodeEntryData();
     void FinishFile(const std::string& destFile);
-    void CheckCRC(int index, const std::string& destFile);
+    void CheckCRC(int index, const std::string& destFile, bool ranPastSize);
     void SkipEntry(TSkipReason reason, int index);
 
     std::string zipName_;

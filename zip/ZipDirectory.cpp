@@ -88,6 +88,10 @@ void TVCLUnZip::ReadZip() {
     rebuiltDirectory_ = false;
     endCentral_.Clear();
     if (endCentral_.LocateEndOfCentral(*archiveStream_)) {
+        if (endCentral_.IsZip64()) {
+            ClearZip();
+            throw EUnsupportedZip(unziptext::Zip64NotSupported);
+        }
         currentDisk_ = endCentral_.ThisDisk;
         SetMultiMode(endCentral_.ThisDisk > 0 ? MultiModeOfArchive() : mmNone);
         lastPartName_ = endCentral_.ThisDisk > 0 ? zipName_ : std::string();

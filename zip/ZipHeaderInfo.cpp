@@ -111,6 +111,21 @@ void TZipHeaderInfo::Assign(const TZipHeaderInfo& source) {
 bool TZipHeaderInfo::IsEncrypted() const { return (BitFlag & FlagEncrypted) != 0; }
 bool TZipHeaderInfo::HasDataDescriptor() const { return (BitFlag & FlagDataDescriptor) != 0; }
 
+bool TZipHeaderInfo::HasUnsupportedEncryption() const {
+    return CompressionMethod == MethodAesMarker || (IsEncrypted() && (BitFlag & FlagStrongEncryption) != 0);
+}
+
+bool TZipHeaderInfo::IsMsDosFolder() const {
+    const uint8_t host = static_cast<uint8_t>(VersionMadeBy >> 8);
+    const bool msDosAttributes = host == HostMsDos || host == HostOs2Hpfs || host == HostWindowsNtfs ||
+                                 host == HostWindowsVfat;
+    return msDosAttributes && (ExternalAttributes & MsDosFolderAttribute) != 0;
+}
+
+bool TZipHeaderInfo::IsSymbolicLink() const {
+    return ((ExternalAttributes >> 16) & UnixFileTypeMask) == UnixSymbolicLink;
+}
+
 void TZipHeaderInfo::UpdateNameLength() {
     FileNameLength = static_cast<uint16_t>(directory_.size() + fileName_.size());
 }
@@ -176,6 +191,12 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream, const NextPartHandler& 
     LocalHeaderOffset = GetU32(record + CentralLocalHeaderOffset);
     CentralHeaderOffset = static_cast<uint32_t>(start);
     SetStoredPath(StoredNameToText(rawName, BitFlag));
+    if (IsMsDosFolder() && !fileName_.empty()) {
+        // MS-DOS tools store folders without the trailing slash: the whole name is the folder.
+        const std::string folder = FullName();
+        SetFileName("");
+        SetDirectory(folder);
+    }
     FileComment.reset();
     Selected = false;
     return true;
@@ -226,6 +247,7 @@ void TEndCentral::Clear() {
     ZipComment.reset();
     ZipCommentPos = 0;
     CommentsChanged = false;
+    Zip64LocatorFound = false;
 }
 
 void TEndCentral::Assign(const TEndCentral& source) { *this = source; }
@@ -248,7 +270,15 @@ bool TEndCentral::LocateEndOfCentral(TStream& stream) {
         CentralOffset = GetU32(record + EndCentralOffset);
         ZipCommentLength = GetU16(record + EndCommentLength);
         ZipCommentPos = static_cast<int32_t>(size - ZipCommentLength);
+        Zip64LocatorFound =
+            i >= Zip64LocatorSize && GetU32(record - Zip64LocatorSize) == Zip64LocatorSignature;
         return true;
     }
     return false;
+}
+
+bool TEndCentral::IsZip64() const {
+    return Zip64LocatorFound || ThisDisk == Zip64Placeholder16 || CentralStartDisk == Zip64Placeholder16 ||
+           EntriesThisDisk == Zip64Placeholder16 || TotalEntries == Zip64Placeholder16 ||
+           CentralSize == Zip64Placeholder32 || CentralOffset == Zip64Placeholder32;
 }

@@ -1,7 +1,8 @@
 // TZipHeaderInfo, one entry of an archive as its central (or local) record describes it, and
 // TEndCentral, the end-of-central-directory record. Both read themselves from a stream;
 // every date/time read passes through RepairDateTime. Names are kept with backslashes as
-// separators and as UTF-8 text, split into Directory and FileName.
+// separators and as UTF-8 text, split into Directory and FileName; a folder entry has an
+// empty FileName, also one that MS-DOS marked by its attributes instead of a trailing slash.
 #pragma once
 
 #include "platform/Stream.h"
@@ -40,6 +41,12 @@ public:
     bool IsEncrypted() const;
     bool HasDataDescriptor() const;
     bool HasComment() const { return FileCommentLength != 0; }
+    // Encrypted by other means than the traditional cipher: PKWARE's strong encryption or AES.
+    bool HasUnsupportedEncryption() const;
+    // A folder of an MS-DOS or Windows system by its attributes, whatever its name ends with.
+    bool IsMsDosFolder() const;
+    // A symbolic link by the Unix mode its archiver stored.
+    bool IsSymbolicLink() const;
 
     const std::string& FileName() const { return fileName_; }
     const std::string& Directory() const { return directory_; }
@@ -85,6 +92,9 @@ public:
     // Finds the end record in the last 65528 bytes of the stream (the occurrence nearest
     // the end wins) and takes its fields.
     bool LocateEndOfCentral(TStream& stream);
+    // The record belongs to a ZIP64 archive: a ZIP64 locator stands before it, or one of its
+    // fields holds the value that sends the reader to the ZIP64 end record.
+    bool IsZip64() const;
 
     uint32_t Signature;
     uint16_t ThisDisk;  // above 0: the last part of a multi-part archive
@@ -97,4 +107,5 @@ public:
     std::optional<std::string> ZipComment;  // once loaded
     int32_t ZipCommentPos;
     bool CommentsChanged;
+    bool Zip64LocatorFound;  // a ZIP64 end locator right before the record
 };

@@ -51,6 +51,13 @@ constexpr int LocalUncompressedSize = 22;
 constexpr int LocalNameLength = 26;
 constexpr int LocalExtraLength = 28;
 
+// The ZIP64 end of central directory locator, right before the end record of a ZIP64
+// archive, and the end record's values that stand for "see the ZIP64 end record".
+constexpr uint32_t Zip64LocatorSignature = 0x07064b50;
+constexpr int Zip64LocatorSize = 20;
+constexpr uint16_t Zip64Placeholder16 = 0xFFFF;
+constexpr uint32_t Zip64Placeholder32 = 0xFFFFFFFF;
+
 // Signature, CRC-32 and the two sizes after the data of an entry with flag bit 3.
 constexpr int DataDescriptorSize = 16;
 constexpr uint32_t DataDescriptorSignature = 0x08074b50;  // optional: writers may leave it out
@@ -60,6 +67,7 @@ constexpr int EncryptionHeaderSize = 12;
 // General purpose flag bits.
 constexpr uint16_t FlagEncrypted = 0x0001;
 constexpr uint16_t FlagDataDescriptor = 0x0008;
+constexpr uint16_t FlagStrongEncryption = 0x0040;  // PKWARE's certificate or password encryption
 constexpr uint16_t FlagUtf8Names = 0x0800;
 
 // Compression methods that have a decoder.
@@ -69,6 +77,28 @@ constexpr uint16_t MethodReducedFirst = 2;  // methods 2 to 5: Reduce with facto
 constexpr uint16_t MethodReducedLast = 5;
 constexpr uint16_t MethodImploded = 6;
 constexpr uint16_t MethodDeflated = 8;
+// Not a compression method: the marker of AES encryption (the real method is in an extra field).
+constexpr uint16_t MethodAesMarker = 99;
+
+inline bool HasDecoder(uint16_t method) {
+    return method <= MethodImploded || method == MethodDeflated;
+}
+
+// The system that made an entry: the high byte of "version made by". These four keep the
+// MS-DOS attributes (read-only 0x01 ... folder 0x10, archive 0x20) in the low byte of the
+// external attributes: MS-DOS and OS/2 on FAT, OS/2 on HPFS, Windows on NTFS and on VFAT.
+constexpr uint8_t HostMsDos = 0;
+constexpr uint8_t HostOs2Hpfs = 6;
+constexpr uint8_t HostWindowsNtfs = 10;
+constexpr uint8_t HostWindowsVfat = 14;
+constexpr uint32_t MsDosFolderAttribute = 0x10;
+
+// A Unix mode in the high 16 bits of the external attributes: the file type, then the
+// permissions.
+constexpr uint32_t UnixFileTypeMask = 0170000;
+constexpr uint32_t UnixSymbolicLink = 0120000;
+constexpr uint32_t UnixRegularFile = 0100000;
+constexpr uint32_t UnixPlainFilePermissions = 0644;
 
 inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t GetU32(const uint8_t* p) {

@@ -63,9 +63,10 @@ TEST(Directory, ArchivesOfOtherTools) {
         {"modern\\hw_empty-with-a-comment.zip", "", 0, 0, false},
         {"modern\\zr_comment_garbage.zip", "", 0, 0, false},
         {"modern\\zr_misaligned_comment.zip", "", 0, 0, false},
-        // Central directory offsets that point nowhere: rebuilt from the local headers.
+        // Central directory offsets that point nowhere: rebuilt from the local headers;
+        // unless the end record is one of a ZIP64 archive (a ZIP64 locator before it).
         {"modern\\zr_invalid_offset.zip", "", 4, 4, true},
-        {"modern\\zr_invalid_offset2.zip", "", 0, 0, true},
+        {"modern\\zr_invalid_offset2.zip", "ZIP64 archives are not supported", 0, 0, false},
         {"legacy\\sd-deflate.zip", "", 7, 7, false},
     };
     for (const ArchiveCase& c : cases) {

@@ -252,16 +252,18 @@ TEST_F(Extract, AttributesAndTime) {
     EXPECT_EQ(file.DosFileTime(), normal.dosDateTime);
 }
 
-TEST_F(Extract, UnknownMethodFailsTheCRCCheck) {
+TEST_F(Extract, UnknownMethodIsShownAndSkipped) {
     TinyEntry odd{"odd.bin", "data"};
-    odd.method = 99;
+    odd.method = 14;
     WriteFileBytes(dest / "odd.zip", BuildStoredZip({odd}));
     unzip.SetDestDir(dest / "out");
     EXPECT_EQ(Run(dest / "odd.zip"), 0);
     ASSERT_EQ(ShownMessages().size(), 1u);
     EXPECT_EQ(ShownMessages()[0].text, "Unknown Compression Method");
     EXPECT_EQ(ShownMessages()[0].caption, "Zip Error");
-    EXPECT_EQ(badCRC, std::vector<int>{0});
+    EXPECT_TRUE(badCRC.empty());
+    EXPECT_EQ(skipped, (std::vector<std::pair<TSkipReason, std::string>>{{skipUnknownMethod, "odd.bin"}}));
+    EXPECT_TRUE(started.empty()) << "no file is started for it";
     EXPECT_FALSE(IsFile(dest / "out\\odd.bin"));
 }
 

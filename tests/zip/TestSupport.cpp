@@ -72,8 +72,9 @@ std::string BuildStoredZip(const std::vector<TinyEntry>& entries, const std::str
     std::string central;
     for (const TinyEntry& e : entries) {
         const uint32_t offset = static_cast<uint32_t>(archive.size());
-        const uint32_t crc = testsupport::Crc32({e.data.begin(), e.data.end()});
+        const uint32_t crc = e.crc.value_or(testsupport::Crc32({e.data.begin(), e.data.end()}));
         const auto size = static_cast<uint32_t>(e.data.size());
+        const uint32_t statedSize = e.statedSize.value_or(size);
         Put32(archive, 0x04034b50);
         Put16(archive, 10);
         Put16(archive, e.flags);
@@ -81,21 +82,21 @@ std::string BuildStoredZip(const std::vector<TinyEntry>& entries, const std::str
         Put32(archive, e.dosDateTime);
         Put32(archive, crc);
         Put32(archive, size);
-        Put32(archive, size);
+        Put32(archive, statedSize);
         Put16(archive, static_cast<uint32_t>(e.name.size()));
         Put16(archive, 0);
         archive += e.name;
         archive += e.data;
 
         Put32(central, 0x02014b50);
-        Put16(central, 20);
+        Put16(central, e.versionMadeBy);
         Put16(central, 10);
         Put16(central, e.flags);
         Put16(central, e.method);
         Put32(central, e.dosDateTime);
         Put32(central, crc);
         Put32(central, size);
-        Put32(central, size);
+        Put32(central, statedSize);
         Put16(central, static_cast<uint32_t>(e.name.size()));
         Put16(central, 0);
         Put16(central, 0);
@@ -117,6 +118,22 @@ std::string BuildStoredZip(const std::vector<TinyEntry>& entries, const std::str
     Put16(archive, static_cast<uint32_t>(comment.size()));
     archive += comment;
     return archive;
+}
+
+std::string WithZip64EndRecord(const std::string& archive) {
+    const size_t endRecord = archive.rfind(std::string("PK\x05\x06", 4));
+    const auto zip64EndOffset = static_cast<uint32_t>(endRecord);
+    std::string zip64;
+    Put32(zip64, 0x06064b50);  // ZIP64 end of central directory record
+    Put32(zip64, 44);          // its size after this 8-byte field
+    Put32(zip64, 0);
+    zip64.append(44, '\0');   // versions, disks, counts, size and offset: left 0, never read
+    Put32(zip64, 0x07064b50);  // the locator: disk, offset of the record, disk count
+    Put32(zip64, 0);
+    Put32(zip64, zip64EndOffset);
+    Put32(zip64, 0);
+    Put32(zip64, 1);
+    return archive.substr(0, endRecord) + zip64 + archive.substr(endRecord);
 }
 
 }  // namespace ziptest

@@ -8,6 +8,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,16 @@ struct TinyEntry {
     uint16_t flags = 0;
     uint32_t externalAttributes = 0x20;
     uint16_t method = 0;  // written as is; the data is stored in any case
+    uint16_t versionMadeBy = 20;  // the host system in the high byte: 0 MS-DOS
+    std::optional<uint32_t> statedSize = std::nullopt;  // the uncompressed size written, when not the data's
+    std::optional<uint32_t> crc = std::nullopt;         // the CRC-32 written, when not the data's
 };
 
 // A complete archive of stored entries with local headers, central directory and end record.
 std::string BuildStoredZip(const std::vector<TinyEntry>& entries, const std::string& comment = "");
+
+// The archive with a ZIP64 end record and its locator put in front of the end record, as a
+// ZIP64 writer places them (the end record keeps its own values).
+std::string WithZip64EndRecord(const std::string& archive);
 
 }  // namespace ziptest

@@ -1,6 +1,7 @@
 // A write that does not reach the disk fails the entry and ends the run: during decoding,
-// in the last flush when the file is closed, or when the file cannot be created at all.
-// The entry is never reported as written.
+// in the last flush when the file is closed, or when the file cannot be created at all
+// (unless an OnCreateError handler lets the run go on). The entry is never reported as
+// written.
 #include "TestSupport.h"
 #include "zip/BufferStream.h"
 #include "zip/VCLUnZip.h"
@@ -90,20 +91,69 @@ TEST(WriteFailure, FailedWriteEndsTheRunWithoutReportingTheEntry) {
     }
 }
 
+// Without an OnCreateError handler, or with one that does not let the run go on, the
+// create error ends the run; with one that does, the later entries come out.
 TEST(WriteFailure, FileThatCannotBeCreated) {
-    TempFolder folder;
-    WriteFileBytes(folder / "in.zip", BuildStoredZip({{"taken", "x"}, {"after.txt", "y"}}));
-    std::filesystem::create_directories(Native(folder / "out\\taken"));  // a folder in the way
-    TVCLUnZip unzip;
-    unzip.SetDestDir(folder / "out");
-    unzip.DoAll = true;
-    unzip.OverwriteMode = Always;
-    int written = 0;
-    unzip.OnEndUnZip = [&](TVCLUnZip&, int, const std::string&) { ++written; };
-    unzip.SetZipName(folder / "in.zip");
-    EXPECT_THROW(unzip.UnZip(), EStreamError);
-    EXPECT_EQ(written, 0);
-    EXPECT_FALSE(IsFile(folder / "out\\after.txt"));
+    for (const int handler : {0, 1, 2}) {  // none, declining, going on
+        SCOPED_TRACE(handler);
+        TempFolder folder;
+        WriteFileBytes(folder / "in.zip", BuildStoredZip({{"taken", "x"}, {"after.txt", "y"}}));
+        std::filesystem::create_directories(Native(folder / "out\\taken"));  // a folder in the way
+        TVCLUnZip unzip;
+        unzip.SetDestDir(folder / "out");
+        unzip.DoAll = true;
+        unzip.OverwriteMode = Always;
+        int written = 0;
+        unzip.OnEndUnZip = [&](TVCLUnZip&, int, const std::string&) { ++written; };
+        std::vector<std::string> notCreated;
+        if (handler > 0)
+            unzip.OnCreateError = [&](TVCLUnZip&, int, const std::string& name, const std::string& message,
+                                      bool& goOn) {
+                notCreated.push_back(name);
+                EXPECT_NE(message.find("Cannot create file"), std::string::npos) << message;
+                goOn = handler == 2;
+            };
+        unzip.SetZipName(folder / "in.zip");
+        if (handler < 2) {
+            EXPECT_THROW(unzip.UnZip(), EFCreateError);
+            EXPECT_EQ(written, 0);
+            EXPECT_FALSE(IsFile(folder / "out\\after.txt"));
+        } else {
+            EXPECT_EQ(unzip.UnZip(), 1);
+            EXPECT_EQ(written, 1);
+            EXPECT_TRUE(IsFile(folder / "out\\after.txt"));
+        }
+        EXPECT_EQ(notCreated, handler > 0 ? std::vector<std::string>{folder / "out\\taken"}
+                                          : std::vector<std::string>{});
+    }
+}
+
+// A folder entry whose folder cannot be made (a file is in the way) is reported to the
+// handler like a file; without a handler the run goes on as it always has.
+TEST(WriteFailure, FolderThatCannotBeCreated) {
+    for (const bool handler : {false, true}) {
+        SCOPED_TRACE(handler);
+        TempFolder folder;
+        WriteFileBytes(folder / "in.zip", BuildStoredZip({{"taken", "a file"}, {"taken/", ""}, {"after.txt", "y"}}));
+        TVCLUnZip unzip;
+        unzip.SetDestDir(folder / "out");
+        unzip.DoAll = true;
+        unzip.RecreateDirs = true;
+        unzip.OverwriteMode = Always;
+        std::vector<std::string> notCreated;
+        if (handler)
+            unzip.OnCreateError = [&](TVCLUnZip& sender, int index, const std::string&, const std::string& message,
+                                      bool& goOn) {
+                notCreated.push_back(sender.FullName(index) + ": " + message);
+                goOn = true;
+            };
+        unzip.SetZipName(folder / "in.zip");
+        EXPECT_EQ(unzip.UnZip(), handler ? 2 : 3);
+        EXPECT_TRUE(IsFile(folder / "out\\after.txt"));
+        EXPECT_EQ(notCreated, handler ? std::vector<std::string>{"taken\\: Cannot create folder \"" + folder /
+                                                                 "out\\taken\""}
+                                      : std::vector<std::string>{});
+    }
 }
 
 }  // namespace
