@@ -19,6 +19,7 @@ check() {  # check NAME CONDITION...
   local name=$1; shift
   if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
 }
+not_grep() { ! grep -q "$@"; }
 exit_code() {  # exit_code EXPECTED ARGS...: the tool's exit code equals EXPECTED
   local expected=$1; shift
   mvunzip "$@" >"$work/out" 2>"$work/err" </dev/null
@@ -102,6 +103,113 @@ check "pattern selects" diff <(cd "$work/out-txt" && find . -type f | sort) \
 check "pattern with slash" exit_code 0 -q -j -d "$(native "$work/out-docs")" "$plain" 'docs/*'
 check "junk paths" diff <(cd "$work/out-docs" && find . -type f | sort) <(printf './guide.txt\n./note.TXT\n')
 check "no match" exit_code 1 -d "$(native "$work/out-none")" "$plain" 'nothing*'
+
+# --- hand-made archives, as tools in the wild leave them --------------------------------------
+# le N BYTES: N in BYTES little-endian bytes, as printf escapes.
+le() {
+  local i out=
+  for ((i = 0; i < $2; i++)); do out+=$(printf '\\x%02x' $((($1 >> (8 * i)) & 255))); done
+  printf '%s' "$out"
+}
+# tiny_zip OUT SPEC...: an archive of stored entries. SPEC is NAME|DATA followed by |KEY=VALUE
+# fields: method, flags, host (of "version made by"; default 0, MS-DOS), attr (external
+# attributes), size (the stated size), crc (default: gzip's trailer holds the data's CRC-32).
+tiny_zip() {
+  local out=$1 spec fields name data field method flags host attr size crc offset count=0
+  shift
+  : >"$work/tiny.body"
+  : >"$work/tiny.central"
+  for spec in "$@"; do
+    IFS='|' read -r -a fields <<<"$spec"
+    name=${fields[0]} data=${fields[1]:-} method=0 flags=0 host=0 attr=32 size=${#data}
+    crc=$(printf '%s' "$data" | gzip -c | tail -c 8 | head -c 4 | od -An -tu4 | tr -d ' ')
+    for field in "${fields[@]:2}"; do local "${field%%=*}=${field#*=}"; done
+    offset=$(stat -c %s "$work/tiny.body")
+    { printf "$(le 0x04034b50 4)$(le 10 2)$(le "$flags" 2)$(le "$method" 2)$(le 0x50221883 4)"
+      printf "$(le "$crc" 4)$(le ${#data} 4)$(le "$size" 4)$(le ${#name} 2)$(le 0 2)"
+      printf '%s%s' "$name" "$data"; } >>"$work/tiny.body"
+    { printf "$(le 0x02014b50 4)$(le $((host << 8 | 20)) 2)$(le 10 2)$(le "$flags" 2)$(le "$method" 2)"
+      printf "$(le 0x50221883 4)$(le "$crc" 4)$(le ${#data} 4)$(le "$size" 4)$(le ${#name} 2)"
+      printf "$(le 0 8)$(le "$attr" 4)$(le "$offset" 4)"
+      printf '%s' "$name"; } >>"$work/tiny.central"
+    count=$((count + 1))
+  done
+  { cat "$work/tiny.body" "$work/tiny.central"
+    printf "$(le 0x06054b50 4)$(le 0 4)$(le $count 2)$(le $count 2)"
+    printf "$(le "$(stat -c %s "$work/tiny.central")" 4)$(le "$(stat -c %s "$work/tiny.body")" 4)$(le 0 2)"
+  } >"$out"
+}
+# zip64_copy IN OUT: IN with a ZIP64 end record and its locator before its 22-byte end record.
+zip64_copy() {
+  local at=$(($(stat -c %s "$1") - 22))
+  { head -c "$at" "$1"
+    printf "$(le 0x06064b50 4)$(le 44 8)$(le 0 44)"
+    printf "$(le 0x07064b50 4)$(le 0 4)$(le "$at" 8)$(le 1 4)"
+    tail -c 22 "$1"; } >"$2"
+}
+# errors NAME: what the last run printed on standard error
+errors() { cat "$work/err"; }
+tree_of() { (cd "$1" && find . -mindepth 1 | sort); }
+
+wild=$work/wild
+mkdir -p "$wild"
+tiny_zip "$wild/empty-crc.zip" "|damaged|crc=305419896" "good.txt|fine"
+tiny_zip "$wild/empty-method.zip" "|data|method=14" "good.txt|fine"
+tiny_zip "$wild/below-file.zip" "abc|a file" "abc/foo|below a file" "later.txt|after"
+tiny_zip "$wild/dos-folder.zip" "def||attr=16" "def/foo|inside"
+tiny_zip "$wild/encryptions.zip" "aes.txt|xxxxxxxxxxxxxxxx|method=99|flags=1" \
+  "strong.txt|xxxxxxxxxxxxxxxx|method=8|flags=65" "good.txt|fine"
+tiny_zip "$wild/plain64.zip" "a.txt|a"
+zip64_copy "$wild/plain64.zip" "$wild/zip64.zip"
+tiny_zip "$wild/long.zip" "long.txt|0123456789|size=4"
+tiny_zip "$wild/method.zip" "odd.bin|data|method=14"
+tiny_zip "$wild/symlink.zip" "link|target.txt|host=3|attr=$((0120777 << 16))"
+
+# An entry with an empty name is never passed over in silence, whatever its data.
+for name in empty-crc empty-method; do
+  archive=$(native "$wild/$name.zip")
+  check "$name: test fails" exit_code 1 -t "$archive"
+  check "$name: test names the entry" test "$(errors)" = "entry 1: empty name, skipped"
+  check "$name: no success claimed" not_grep "No errors detected" "$work/out"
+  check "$name: extraction fails" exit_code 1 -q -d "$(native "$wild/x-$name")" "$archive"
+  check "$name: only the good entry written" test "$(tree_of "$wild/x-$name")" = "./good.txt"
+done
+
+# A file that cannot be created is reported, and the extraction goes on.
+check "below a file: extraction goes on" exit_code 1 -q -d "$(native "$wild/x-below")" "$(native "$wild/below-file.zip")"
+check "below a file: one line names it" \
+  grep -qx 'abc/foo: Cannot create file ".*/abc/foo"\..*' "$work/err"
+check "below a file: one line only" test "$(grep -c . "$work/err")" -eq 1
+check "below a file: later entries written" test "$(tree_of "$wild/x-below")" = "$(printf './abc\n./later.txt')"
+check "below a file: test passes" exit_code 0 -t -q "$(native "$wild/below-file.zip")"
+
+# An MS-DOS folder entry without a slash is a folder.
+check "DOS folder: extraction" exit_code 0 -q -d "$(native "$wild/x-dos")" "$(native "$wild/dos-folder.zip")"
+check "DOS folder: files below it" test "$(tree_of "$wild/x-dos")" = "$(printf './def\n./def/foo')"
+check "DOS folder: listed as a folder" exit_code 0 -l "$(native "$wild/dos-folder.zip")"
+check "DOS folder: listed with a slash" grep -qE ' def/$' "$work/out"
+
+check "encryptions: test fails" exit_code 1 -t -P secret "$(native "$wild/encryptions.zip")"
+check "encryptions: named as unsupported" test "$(errors)" = \
+  "$(printf 'aes.txt: unsupported encryption, skipped\nstrong.txt: unsupported encryption, skipped')"
+
+# A ZIP64 archive: listing and test say the same.
+for mode in -l -t; do
+  check "ZIP64 $mode: unreadable" exit_code 2 $mode "$(native "$wild/zip64.zip")"
+  check "ZIP64 $mode: says why" test "$(errors)" = \
+    "mvunzip: $(native "$wild/zip64.zip"): ZIP64 archives are not supported"
+done
+
+check "longer than stated: test fails" exit_code 1 -t "$(native "$wild/long.zip")"
+check "longer than stated: says so" test "$(errors)" = "long.txt: data runs past its stated size of 4 bytes"
+check "unknown method: test fails" exit_code 1 -t "$(native "$wild/method.zip")"
+check "unknown method: one line" test "$(errors)" = "odd.bin: unsupported compression method 14, skipped"
+
+# A symbolic link becomes a plain file holding the link's text, with a plain file's mode.
+check "symlink: extraction" exit_code 0 -q -d "$(native "$wild/x-link")" "$(native "$wild/symlink.zip")"
+check "symlink: a file with the link text" test "$(cat "$wild/x-link/link")" = "target.txt"
+check "symlink: not a link" test ! -L "$wild/x-link/link"
+if [ -z "$runner" ]; then check "symlink: mode 644" test "$(stat -c %a "$wild/x-link/link")" = 644; fi
 
 # --- the archives of other tools ---------------------------------------------------------------
 contents() { (cd "$1" && find . -type f -exec cksum {} + | awk '{ print $1, $2 }' | sort); }

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool HasDecoder(uint16_t method) { return method <= 6 || method == 8; }
-
 const char* ActionWord(uint16_t method) {
     switch (method) {
         case 0: return "extracting";
@@ -37,8 +35,14 @@ public:
         zip_.OnStartUnZipInfo = [this](TVCLUnZip&, int numFiles, int64_t, bool&) { selected_ = numFiles; };
         zip_.OnEndUnZip = [this](TVCLUnZip&, int index, const std::string& fname) { EntryDone(index, fname); };
         zip_.OnBadCRC = [this](TVCLUnZip&, uint32_t calc, uint32_t stored, int index) { BadCRC(calc, stored, index); };
-        zip_.OnSkippingFile = [this](TVCLUnZip&, TSkipReason reason, const std::string& name, int) {
-            Skipped(reason, name);
+        zip_.OnSkippingFile = [this](TVCLUnZip&, TSkipReason reason, const std::string& name, int index) {
+            Skipped(reason, name, index);
+        };
+        // A file that cannot be created is reported, and the later entries still come out.
+        zip_.OnCreateError = [this](TVCLUnZip&, int index, const std::string&, const std::string& message,
+                                    bool& goOn) {
+            NotCreated(index, message);
+            goOn = true;
         };
         zip_.OnBadPassword = [this](TVCLUnZip&, int index, std::string& password) { AskPassword(index, password); };
         if (options_.existing == ExistingFiles::Ask)
@@ -70,23 +74,39 @@ private:
 
     void BadCRC(uint32_t calc, uint32_t stored, int index) {
         EndProgress();
-        const TZipHeaderInfo& entry = Entry(index);
-        std::string name = DisplayPath(entry.FullName());
-        if (!HasDecoder(entry.CompressionMethod))
-            std::fprintf(stderr, "%s: unsupported compression method %u\n", name.c_str(),
-                         static_cast<unsigned>(entry.CompressionMethod));
-        else
-            std::fprintf(stderr, "%s: bad CRC %08x (should be %08x)\n", name.c_str(), calc, stored);
+        std::string name = DisplayPath(Entry(index).FullName());
+        std::fprintf(stderr, "%s: bad CRC %08x (should be %08x)\n", name.c_str(), calc, stored);
     }
 
-    void Skipped(TSkipReason reason, const std::string& storedPath) {
+    void Skipped(TSkipReason reason, const std::string& storedPath, int index) {
         EndProgress();
-        std::string name = DisplayPath(storedPath);
+        const TZipHeaderInfo& entry = Entry(index);
+        const std::string shown = DisplayPath(storedPath);
+        const char* name = shown.c_str();
         switch (reason) {
-            case skipPassword: std::fprintf(stderr, "%s: incorrect password, skipped\n", name.c_str()); break;
-            case skipExisting: std::fprintf(stderr, "%s: exists, not replaced\n", name.c_str()); break;
-            default: std::fprintf(stderr, "%s: unsafe name, skipped\n", name.c_str()); break;
+            case skipPassword: std::fprintf(stderr, "%s: incorrect password, skipped\n", name); break;
+            case skipExisting: std::fprintf(stderr, "%s: exists, not replaced\n", name); break;
+            case skipUnsafeName: std::fprintf(stderr, "%s: unsafe name, skipped\n", name); break;
+            case skipEmptyName: std::fprintf(stderr, "entry %d: empty name, skipped\n", index + 1); break;
+            case skipUnsupportedEncryption:
+                std::fprintf(stderr, "%s: unsupported encryption, skipped\n", name);
+                break;
+            case skipUnknownMethod:
+                std::fprintf(stderr, "%s: unsupported compression method %u, skipped\n", name,
+                             static_cast<unsigned>(entry.CompressionMethod));
+                break;
+            case skipLargerThanStated:
+                std::fprintf(stderr, "%s: data runs past its stated size of %u bytes\n", name,
+                             static_cast<unsigned>(entry.UncompressedSize));
+                break;
         }
+    }
+
+    // The platform's message names the file; on every system the tool shows '/' in paths.
+    void NotCreated(int index, const std::string& message) {
+        EndProgress();
+        std::fprintf(stderr, "%s: %s\n", DisplayPath(Entry(index).FullName()).c_str(),
+                     DisplayPath(message).c_str());
     }
 
     // A new password from the terminal; an empty answer (or no terminal) gives up the entry.

@@ -7,16 +7,18 @@
 #include "platform/Console.h"
 #include "platform/Exceptions.h"
 #include "platform/Ui.h"
+#include "zip/UnZipTexts.h"
 #include "zip/VCLUnZip.h"
 
 #include <cstdio>
 
 namespace {
 
-// The component's own message boxes (an unknown compression method) become console lines.
+// The component's own message boxes become console lines; the one about an unknown
+// compression method is left out, as the entry's skip report names the entry and its method.
 platform::MessageResult ConsoleMessageBox(const std::string& text, const std::string& caption,
                                           platform::MessageButtons buttons, platform::MessageKind) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (text != unziptext::UnknownMethod) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     return buttons == platform::MessageButtons::YesNo ? platform::mrNo : platform::mrOk;
 }
 
