@@ -2,7 +2,8 @@
 // uninstall log and shortcuts; one into the default destination, which also runs on a
 // 32-bit Windows machine; a second one over it; a file in use; a damaged payload and a log
 // that cannot be written, both rolled back; a TEMP folder of the user's in the destination;
-// a program stored hidden; the override switches; a destination that refuses new files.
+// a program stored hidden; a payload with an MS-DOS folder entry; the override switches; a
+// destination that refuses new files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -308,6 +309,18 @@ TEST_F(InstallRunTest, UninstallLogThatCannotBeWrittenTakesTheFailurePath) {
     ASSERT_TRUE(IsFolder(groupDir)) << "the shortcuts were made before the log";
     EXPECT_TRUE(TreeBelow(groupDir).empty()) << "the group's shortcuts are gone";
     EXPECT_TRUE(IsFile(InSystem(SystemEntryName))) << "the system folder's files stay";
+}
+
+// A payload as an MS-DOS archiver packs it: the folder entry TEACHER has no trailing slash
+// and is a folder by its attribute alone, so its file below installs as from the usual payload.
+TEST_F(InstallRunTest, PayloadWithAnMsDosFolderEntryWithoutSlashInstalls) {
+    platform::DeleteFile(folder.Path() + "\\setup.dat");
+    folder.CopyPayload("product-dosfolder.dat", "setup.dat");
+    InstallOnce();
+    EXPECT_TRUE(IsFile(Installed("TEACHER\\NOTES.TXT")));
+    EXPECT_TRUE(IsFile(InSystem(SystemEntryName)));
+    EXPECT_FALSE(IsFolder(Installed("TEMP"))) << "the staging folder is removed";
+    EXPECT_EQ(LogLines(), FreshLog()) << "the folder entry is no file of the log";
 }
 
 TEST_F(InstallRunTest, OverridesLeaveOutTheStartMenuAndAnExcludedFolder) {

@@ -7,6 +7,8 @@
 #                          entry for the system folder and two environment folders
 #   product-damaged.dat    the same with bytes flipped in the data of its last entry
 #   product-hidden.dat     the same with ZI4Morvane.exe stored with the hidden attribute
+#   product-dosfolder.dat  the same files, with the folder entry TEACHER as an MS-DOS archiver
+#                          writes it: no trailing slash, the folder attribute, before its file
 #   testprofile.dat        the payload of the test build, which reads two parts: the
 #   testprofile.dat2       product's files in the first, environment folders in the second
 #   testprofile-damaged.dat2  the second part with bytes flipped in its last entry
@@ -92,6 +94,22 @@ set_hidden_attribute() {
   or_entry_byte "$archive" 2 38 - "$@"
 }
 
+# marks the central record of the entry named $2 as an MS-DOS folder: version made by 2.0 on
+# MS-DOS (host 0), external attributes 0x10 (the folder attribute) and nothing else
+mark_dos_folder() {
+  local record
+  record=$(od -An -v -tu1 -w1 "$1" | awk -v name="$2" '{ b[NR - 1] = $1 } END {
+    for (i = 0; i + 46 <= NR; i++) {
+      if (b[i] != 80 || b[i+1] != 75 || b[i+2] != 1 || b[i+3] != 2) continue
+      if (b[i+28] + 256 * b[i+29] != length(name)) continue
+      stored = ""
+      for (k = 0; k < length(name); k++) stored = stored sprintf("%c", b[i+46+k])
+      if (stored == name) { print i; exit } } }')
+  [ -n "$record" ] || { echo "make-payloads: no central record named $2 in $1" >&2; exit 1; }
+  printf '\024\000' | dd of="$1" bs=1 seek=$((record + 4)) conv=notrunc status=none
+  printf '\020\000\000\000' | dd of="$1" bs=1 seek=$((record + 38)) conv=notrunc status=none
+}
+
 # --- the source tree --------------------------------------------------------------------
 src=$work/src
 mkdir -p "$src/TEACHER" "$src/SYSTEM" "$src/VB6" "$src/DELPHI3" "$src/DELPHI4" "$src/DELPHI5"
@@ -121,6 +139,18 @@ zip -q -X -P "$password" "$out/product.dat" ZI4Morvane.exe QLBackupMaker.exe RA4
 damaged_copy "$out/product.dat" "$out/product-damaged.dat"
 cp "$out/product.dat" "$out/product-hidden.dat"
 set_hidden_attribute "$out/product-hidden.dat" 0
+
+# zip writes a folder with a slash, so the folder entry starts as an empty file of that name
+# (from another tree, unencrypted as an archiver leaves folders) between the encrypted files
+dosfolder=$work/dosfolder
+mkdir -p "$dosfolder"
+: >"$dosfolder/TEACHER"
+touch -d '2007-03-05 10:20:30' "$dosfolder/TEACHER"
+zip -q -X -P "$password" "$out/product-dosfolder.dat" ZI4Morvane.exe QLBackupMaker.exe RA4RIZAV.INI
+(cd "$dosfolder" && zip -q -X "$out/product-dosfolder.dat" TEACHER)
+zip -q -X -P "$password" "$out/product-dosfolder.dat" TEACHER/NOTES.TXT SYSTEM/MVE2ETST.DLL \
+  VB6/VBTOOLS.TXT DELPHI3/D3TOOLS.TXT Morvane.chm
+mark_dos_folder "$out/product-dosfolder.dat" TEACHER
 
 zip -q -X -P "$password" "$out/testprofile.dat" ZI4Morvane.exe QLBackupMaker.exe RA4RIZAV.INI \
   TEACHER/NOTES.TXT Morvane.chm
