@@ -3,8 +3,9 @@
 #
 # Deflate: a corpus of about 70 MB from this machine's own files (headers from /usr/include,
 # programs from /usr/bin), packed with zip -9; test (mvunzip -t, unzip -tqq, 7z t) and
-# extraction to /dev/shm (mvunzip, unzip, 7z x, bsdtar). The pre-Deflate methods: the three
-# archives of ../shared/bench. Prints each peer's mean time, our ratio to the fastest peer, and
+# extraction to /dev/shm (mvunzip, unzip, 7z x, bsdtar); and the corpus as one tar in a
+# one-entry archive, tested against libdeflate-gunzip -t of the same tar as gzip -9 (one
+# stream on one core). The pre-Deflate methods: the three archives of ../shared/bench. Prints each peer's mean time, our ratio to the fastest peer, and
 # our peak memory on a small and a large archive (it should not grow with the archive).
 # Usage: bench/run.sh LINUX_BUILD_DIR
 set -euo pipefail
@@ -37,6 +38,16 @@ if [ ! -f "$work/corpus.zip" ]; then
 fi
 small=$work/small.zip
 [ -f "$small" ] || (cd "$work" && zip -9 -q small.zip "$(unzip -Z1 corpus.zip | grep -v '/$' | head -n 1)")
+# One large file, the whole corpus as a tar: a single Deflate stream, as a one-entry zip -9
+# archive for us and as gzip -9 for libdeflate.
+if [ ! -f "$work/single.zip" ] || [ ! -f "$work/single.tar.gz" ]; then
+  echo "bench: building the single-stream case"
+  tar -cf "$work/single.tar" -C "$work" corpus
+  gzip -9 -c "$work/single.tar" > "$work/single.tar.gz"
+  rm -f "$work/single.zip"
+  (cd "$work" && zip -9 -q single.zip single.tar)
+  rm -f "$work/single.tar"
+fi
 echo "bench: corpus $(du -sm "$work/corpus" | cut -f1) MB in $(du -m "$work/corpus.zip" | cut -f1) MB, $(unzip -Z1 "$work/corpus.zip" | wc -l) entries"
 
 # --- helpers -----------------------------------------------------------------------------
@@ -62,6 +73,8 @@ trap cleanup EXIT
 mkdir -p "$out"
 
 # --- Deflate -----------------------------------------------------------------------------
+compare "Deflate, one stream of $(du -m "$work/single.zip" | cut -f1) MB, test" \
+  "$mvunzip -t -q $work/single.zip" "libdeflate-gunzip -t $work/single.tar.gz"
 compare "Deflate, test" \
   "$mvunzip -t -q $work/corpus.zip" "unzip -tqq $work/corpus.zip" "7z t $work/corpus.zip"
 compare "Deflate, extract to /dev/shm" \

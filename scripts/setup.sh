@@ -29,6 +29,7 @@ declare -A probe=(
   [imagemagick]=/usr/bin/import
   [time]=/usr/bin/time
   [locales]=/usr/sbin/locale-gen
+  [libdeflate-tools]=/usr/bin/libdeflate-gunzip
 )
 
 missing=()

@@ -1,6 +1,6 @@
 // Lookup in the message tables of the program's own file. The walk over a table's records
 // stays inside the resource's bytes, so a damaged table yields empty texts, never a read
-// past its end.
+// past its end. Components on several threads share the loaded tables: a lock guards them.
 #include "zip/StringResource.h"
 
 #include "platform/Exceptions.h"
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -21,9 +22,14 @@ struct CaseInsensitiveLess {
     }
 };
 
-// The loaded tables, one per name, for the life of the program.
-std::map<std::string, TS_StringResource, CaseInsensitiveLess>& LoadedTables() {
-    static std::map<std::string, TS_StringResource, CaseInsensitiveLess> tables;
+// The loaded tables, one per name, for the life of the program, and their lock.
+struct LoadedTables {
+    std::mutex lock;
+    std::map<std::string, TS_StringResource, CaseInsensitiveLess> byName;
+};
+
+LoadedTables& Tables() {
+    static LoadedTables tables;
     return tables;
 }
 
@@ -51,9 +57,11 @@ std::string TS_StringResource::Text(int16_t number) const {
 }
 
 std::string LoadResourceString(const std::string& tableName, int16_t number) {
-    auto& tables = LoadedTables();
-    auto found = tables.find(tableName);
-    if (found == tables.end()) found = tables.emplace(tableName, TS_StringResource(tableName)).first;
+    LoadedTables& tables = Tables();
+    std::lock_guard<std::mutex> guard(tables.lock);
+    auto found = tables.byName.find(tableName);
+    if (found == tables.byName.end())
+        found = tables.byName.emplace(tableName, TS_StringResource(tableName)).first;
     return found->second.Text(number);
 }
 

@@ -184,7 +184,12 @@ void TVCLUnZip::SelectEntries() {
 
 void TVCLUnZip::ExtractSelected() {
     for (int i = 0; i < Count(); ++i) {
-        if (!DoAll && !sortedEntries_->Item(i).Selected) continue;
+        const bool selected = sortedEntries_->Item(i).Selected;
+        if (!DoAll && !selected) continue;
+        if (ClaimEntry && !ClaimEntry(i)) {
+            if (selected) --extractedCount_;  // another component counts it
+            continue;
+        }
         do {
             ExtractEntry(i);
         } while (retryEntry_);

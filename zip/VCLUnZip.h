@@ -115,6 +115,12 @@ public:
     // GoOn true: the entry counts as not extracted and the run goes on with the next one.
     TCreateError OnCreateError;
 
+    // For a program that runs several components side by side over one archive, each on a
+    // thread of its own: when set, the run asks it before each entry it would extract, in
+    // index order. An entry it declines is left to another component: it is not extracted,
+    // reported or counted here. Unset (the default), every entry is this component's.
+    std::function<bool(int FileIndex)> ClaimEntry;
+
     // --- operations -------------------------------------------------------------------
     // Extracts the selected entries; returns the number extracted.
     int UnZip();

@@ -4,6 +4,8 @@
 #include "Extraction.h"
 
 #include "Listing.h"
+#include "ParallelRun.h"
+#include "ReportOutput.h"
 #include "platform/Console.h"
 #include "platform/Files.h"
 #include "zip/VCLUnZip.h"
@@ -27,8 +29,8 @@ const char* ActionWord(uint16_t method) {
 // Turns the component's events into console output and questions.
 class ConsoleReport {
 public:
-    ConsoleReport(TVCLUnZip& zip, const ToolOptions& options)
-        : zip_(zip), options_(options), interactive_(platform::InputIsTerminal()),
+    ConsoleReport(TVCLUnZip& zip, const ToolOptions& options, ReportOutput& output)
+        : zip_(zip), options_(options), output_(output), interactive_(platform::InputIsTerminal()),
           showProgress_(!options.quiet && platform::ErrorIsTerminal()) {}
 
     void Attach() {
@@ -54,28 +56,26 @@ public:
     }
 
     int Selected() const { return selected_; }
-    void EndProgress() {
-        if (progressShown_) std::fprintf(stderr, "\r     \r");
-        progressShown_ = false;
-    }
+    void EndProgress() { output_.EndProgress(); }
 
 private:
     const TZipHeaderInfo& Entry(int index) const { return zip_.SortedEntries()->Item(index); }
 
     void EntryDone(int index, const std::string& fname) {
+        if (options_.mode != ToolMode::Test) output_.FileWritten(fname);
         if (options_.quiet) return;
         EndProgress();
         const TZipHeaderInfo& entry = Entry(index);
         if (options_.mode == ToolMode::Test)
-            std::printf("    testing: %-50s OK\n", DisplayPath(entry.FullName()).c_str());
+            Out("    testing: %-50s OK\n", DisplayPath(entry.FullName()).c_str());
         else
-            std::printf("%12s: %s\n", ActionWord(entry.CompressionMethod), DisplayPath(fname).c_str());
+            Out("%12s: %s\n", ActionWord(entry.CompressionMethod), DisplayPath(fname).c_str());
     }
 
     void BadCRC(uint32_t calc, uint32_t stored, int index) {
         EndProgress();
         std::string name = DisplayPath(Entry(index).FullName());
-        std::fprintf(stderr, "%s: bad CRC %08x (should be %08x)\n", name.c_str(), calc, stored);
+        Err("%s: bad CRC %08x (should be %08x)\n", name.c_str(), calc, stored);
     }
 
     void Skipped(TSkipReason reason, const std::string& storedPath, int index) {
@@ -84,20 +84,20 @@ private:
         const std::string shown = DisplayPath(storedPath);
         const char* name = shown.c_str();
         switch (reason) {
-            case skipPassword: std::fprintf(stderr, "%s: incorrect password, skipped\n", name); break;
-            case skipExisting: std::fprintf(stderr, "%s: exists, not replaced\n", name); break;
-            case skipUnsafeName: std::fprintf(stderr, "%s: unsafe name, skipped\n", name); break;
-            case skipEmptyName: std::fprintf(stderr, "entry %d: empty name, skipped\n", index + 1); break;
+            case skipPassword: Err("%s: incorrect password, skipped\n", name); break;
+            case skipExisting: Err("%s: exists, not replaced\n", name); break;
+            case skipUnsafeName: Err("%s: unsafe name, skipped\n", name); break;
+            case skipEmptyName: Err("entry %d: empty name, skipped\n", index + 1); break;
             case skipUnsupportedEncryption:
-                std::fprintf(stderr, "%s: unsupported encryption, skipped\n", name);
+                Err("%s: unsupported encryption, skipped\n", name);
                 break;
             case skipUnknownMethod:
-                std::fprintf(stderr, "%s: unsupported compression method %u, skipped\n", name,
-                             static_cast<unsigned>(entry.CompressionMethod));
+                Err("%s: unsupported compression method %u, skipped\n", name,
+                    static_cast<unsigned>(entry.CompressionMethod));
                 break;
             case skipLargerThanStated:
-                std::fprintf(stderr, "%s: data runs past its stated size of %u bytes\n", name,
-                             static_cast<unsigned>(entry.UncompressedSize));
+                Err("%s: data runs past its stated size of %u bytes\n", name,
+                    static_cast<unsigned>(entry.UncompressedSize));
                 break;
         }
     }
@@ -105,8 +105,7 @@ private:
     // The platform's message names the file; on every system the tool shows '/' in paths.
     void NotCreated(int index, const std::string& message) {
         EndProgress();
-        std::fprintf(stderr, "%s: %s\n", DisplayPath(Entry(index).FullName()).c_str(),
-                     DisplayPath(message).c_str());
+        Err("%s: %s\n", DisplayPath(Entry(index).FullName()).c_str(), DisplayPath(message).c_str());
     }
 
     // A new password from the terminal; an empty answer (or no terminal) gives up the entry.
@@ -127,16 +126,18 @@ private:
         return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
     }
 
-    void Progress(int percent) {
-        std::fprintf(stderr, "\r%3d%%", percent);
-        progressShown_ = true;
-    }
+    void Progress(int percent) { output_.Progress(percent); }
+
+    template <typename... Args>
+    void Out(const char* format, Args... args) { output_.Write(stdout, FormatText(format, args...)); }
+    template <typename... Args>
+    void Err(const char* format, Args... args) { output_.Write(stderr, FormatText(format, args...)); }
 
     TVCLUnZip& zip_;
     const ToolOptions& options_;
+    ReportOutput& output_;
     bool interactive_;
     bool showProgress_;
-    bool progressShown_ = false;
     int selected_ = 0;
 };
 
@@ -158,29 +159,53 @@ void ApplyOptions(TVCLUnZip& zip, const ToolOptions& options) {
     zip.Password = options.password;
 }
 
-}  // namespace
-
-int ExtractArchive(TVCLUnZip& zip, const ToolOptions& options) {
-    ApplyOptions(zip, options);
-    ConsoleReport report(zip, options);
+// One component's run with its report.
+RunCounts RunWithReport(TVCLUnZip& zip, const ToolOptions& options, ReportOutput& output) {
+    ConsoleReport report(zip, options, output);
     report.Attach();
-    int extracted;
+    RunCounts counts;
     try {
-        extracted = zip.UnZip();
+        counts.extracted = zip.UnZip();
     } catch (...) {
         report.EndProgress();
         throw;
     }
     report.EndProgress();
-    int failed = report.Selected() - extracted;
+    counts.selected = report.Selected();
+    return counts;
+}
+
+// The run on several workers: each gets a component with the settings of zip (the first
+// worker zip itself).
+RunCounts ExtractOnWorkers(TVCLUnZip& zip, const ToolOptions& options, int workers) {
+    const bool showProgress = !options.quiet && platform::ErrorIsTerminal();
+    const std::string archive = zip.ZipName();
+    return RunOnWorkers(zip, workers, showProgress, [&](TVCLUnZip& worker, ReportOutput& output) {
+        worker.DoProcessMessages = zip.DoProcessMessages;
+        worker.IncompleteZipMode = zip.IncompleteZipMode;
+        worker.SetZipName(archive);
+        ApplyOptions(worker, options);
+        return RunWithReport(worker, options, output);
+    });
+}
+
+}  // namespace
+
+int ExtractArchive(TVCLUnZip& zip, const ToolOptions& options) {
+    ApplyOptions(zip, options);
+    const int workers = WorkerCount(zip, options);
+    DirectOutput direct;
+    const RunCounts counts =
+        workers > 1 ? ExtractOnWorkers(zip, options, workers) : RunWithReport(zip, options, direct);
+    int failed = counts.selected - counts.extracted;
     if (!options.quiet) {
         if (options.mode == ToolMode::Test && failed == 0)
             std::printf("No errors detected in compressed data of %s.\n", options.archive.c_str());
         else if (failed > 0)
-            std::printf("%d of %d entries failed or were skipped.\n", failed, report.Selected());
-        else if (report.Selected() == 0 && !options.patterns.empty())
+            std::printf("%d of %d entries failed or were skipped.\n", failed, counts.selected);
+        else if (counts.selected == 0 && !options.patterns.empty())
             std::printf("No entry matches the patterns.\n");
     }
-    bool nothingMatched = !options.patterns.empty() && report.Selected() == 0;
+    bool nothingMatched = !options.patterns.empty() && counts.selected == 0;
     return failed > 0 || nothingMatched ? ExitSomeFailed : ExitOk;
 }

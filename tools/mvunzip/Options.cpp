@@ -5,8 +5,8 @@
 
 const char* const ToolUsage =
     "Usage: mvunzip -l ARCHIVE\n"
-    "       mvunzip -t [-P PASSWORD] [-q] ARCHIVE [PATTERN...]\n"
-    "       mvunzip [-d DIR] [-o|-n] [-j] [-P PASSWORD] [-q] ARCHIVE [PATTERN...]\n"
+    "       mvunzip -t [-P PASSWORD] [-q] [--threads N] ARCHIVE [PATTERN...]\n"
+    "       mvunzip [-d DIR] [-o|-n] [-j] [-P PASSWORD] [-q] [--threads N] ARCHIVE [PATTERN...]\n"
     "\n"
     "Lists, tests or extracts a ZIP archive (methods stored, shrunk, reduced, imploded and\n"
     "deflated; traditional encryption; multi-part sets named NAME.001, NAME.002, ... beside\n"
@@ -22,6 +22,9 @@ const char* const ToolUsage =
     "  -j           junk the stored folders: every file goes straight into DIR\n"
     "  -P PASSWORD  password of encrypted entries; a wrong one is asked for again on a terminal\n"
     "  -q           quiet: only errors are printed\n"
+    "  --threads N  test or extract on N workers at once (default: one per core); the\n"
+    "               output is the same as with --threads 1. A run that may ask a question\n"
+    "               on the terminal uses one worker\n"
     "  --help       this text\n"
     "\n"
     "PATTERNs select entries by their stored path, without regard to letter case: * any run\n"
@@ -76,11 +79,41 @@ bool ParseOptionWord(const std::vector<std::string>& args, size_t& i, ToolOption
     return true;
 }
 
+// "--threads N" or "--threads=N", N from 1 to MaxThreads.
+bool ParseThreads(const std::vector<std::string>& args, size_t& i, ToolOptions& options,
+                  std::string& error) {
+    constexpr int MaxThreads = 64;
+    const std::string& word = args[i];
+    std::string value;
+    if (word.size() > 10 && word.compare(0, 10, "--threads=") == 0) {
+        value = word.substr(10);
+    } else if (i + 1 < args.size()) {
+        value = args[++i];
+    } else {
+        error = "option --threads needs a value";
+        return false;
+    }
+    int threads = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9' || threads > MaxThreads) {
+            threads = 0;
+            break;
+        }
+        threads = threads * 10 + (c - '0');
+    }
+    if (threads < 1 || threads > MaxThreads) {
+        error = "--threads takes a number from 1 to " + std::to_string(MaxThreads);
+        return false;
+    }
+    options.threads = threads;
+    return true;
+}
+
 bool CheckCombination(const std::vector<std::string>& args, const ToolOptions& options,
                       std::string& error) {
     int listOrTest = 0, replaceOrKeep = 0;
     for (const std::string& word : args) {
-        if (word.size() < 2 || word[0] != '-' || word == "--") continue;
+        if (word.size() < 2 || word[0] != '-' || word[1] == '-') continue;  // "--", "--threads"
         for (char c : word.substr(1)) {
             listOrTest += c == 'l' || c == 't';
             replaceOrKeep += c == 'o' || c == 'n';
@@ -106,6 +139,10 @@ bool ParseToolOptions(const std::vector<std::string>& args, ToolOptions& options
         if (!optionsEnded && word == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
+            if (word == "--threads" || word.compare(0, 10, "--threads=") == 0) {
+                if (!ParseThreads(args, i, options, error)) return false;
+                continue;
+            }
             if (word[1] == '-') {
                 error = "unknown option " + word;
                 return false;

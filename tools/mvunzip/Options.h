@@ -17,6 +17,7 @@ struct ToolOptions {
     ExistingFiles existing = ExistingFiles::Ask;  // -o Replace, -n Keep
     bool junkPaths = false;             // -j
     bool quiet = false;                 // -q
+    int threads = 0;                    // --threads; 0: one worker per core
 };
 
 // Exit codes.

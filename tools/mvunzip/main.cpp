@@ -4,6 +4,7 @@
 #include "Extraction.h"
 #include "Listing.h"
 #include "Options.h"
+#include "ReportOutput.h"
 #include "platform/Console.h"
 #include "platform/Exceptions.h"
 #include "platform/Ui.h"
@@ -18,7 +19,13 @@ namespace {
 // compression method is left out, as the entry's skip report names the entry and its method.
 platform::MessageResult ConsoleMessageBox(const std::string& text, const std::string& caption,
                                           platform::MessageButtons buttons, platform::MessageKind) {
-    if (text != unziptext::UnknownMethod) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (text != unziptext::UnknownMethod) {
+        const std::string line = caption + ": " + text + "\n";
+        if (ReportOutput* worker = WorkerOutputOfThisThread())
+            worker->Write(stderr, line);  // with the lines of the entry it concerns
+        else
+            std::fputs(line.c_str(), stderr);
+    }
     return buttons == platform::MessageButtons::YesNo ? platform::mrNo : platform::mrOk;
 }
 

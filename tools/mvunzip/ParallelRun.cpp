@@ -1,0 +1,278 @@
+// mvunzip on several cores. Every worker runs a component of its own over the whole archive
+// and claims entries through the component's ClaimEntry: a shared counter hands out entry
+// indices in increasing order, and each worker takes the next index from it whenever it
+// reaches an entry past the one it holds. All components visit the same entries in the
+// same order, so every visited entry is claimed by exactly one worker; indices that no
+// component visits (entries left unselected) are claimed and dropped.
+//
+// A worker's lines about an entry are kept with the entry and printed once every entry
+// before it is done: the console sees the lines of a run on one worker, in the same order.
+#include "ParallelRun.h"
+
+#include "platform/Console.h"
+#include "platform/Files.h"
+#include "zip/SafePath.h"
+#include "zip/VCLUnZip.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// True when two entries would write the same file, or a file where another entry needs a
+// folder: on several workers, which of them comes first would then depend on timing.
+// Letter case is ignored, for file systems that ignore it.
+bool DestinationsCollide(const TVCLUnZip& zip) {
+    std::set<std::string> files, folders;
+    const TSortedZip& entries = *zip.SortedEntries();
+    for (int i = 0; i < entries.Count(); ++i) {
+        const TZipHeaderInfo& entry = entries.Item(i);
+        const std::string folder = LowerAscii(
+            safepath::DestinationFolder(zip.DestDir(), zip.RootDir(), entry.Directory(), zip.RecreateDirs));
+        for (size_t end = folder.find('\\'); end != std::string::npos; end = folder.find('\\', end + 1))
+            folders.insert(folder.substr(0, end));
+        if (!entry.FileName().empty() && !files.insert(folder + LowerAscii(entry.FileName())).second)
+            return true;
+    }
+    return std::any_of(files.begin(), files.end(),
+                       [&](const std::string& file) { return folders.count(file) != 0; });
+}
+
+bool AnyEncrypted(const TVCLUnZip& zip) {
+    const TSortedZip& entries = *zip.SortedEntries();
+    for (int i = 0; i < entries.Count(); ++i)
+        if (entries.Item(i).IsEncrypted()) return true;
+    return false;
+}
+
+// The lines of every entry, printed in index order as soon as all entries before it are done.
+class OrderedOutput {
+public:
+    OrderedOutput(int entries, int workers, bool showProgress)
+        : records_(static_cast<size_t>(entries)), workerPercents_(static_cast<size_t>(workers)),
+          showProgress_(showProgress) {}
+
+    // Only the worker that holds an entry adds to its record, until it is done with it.
+    void Append(int index, std::FILE* stream, const std::string& text) {
+        Record(index).pieces.emplace_back(stream, text);
+    }
+    void FileWritten(int index, const std::string& path) { Record(index).writtenFile = path; }
+
+    // The entry is done: print it, and the entries after it that are done too.
+    void Finish(int index) {
+        std::lock_guard<std::mutex> guard(lock_);
+        Record(index).done = true;
+        PrintReady();
+    }
+    // The entry ended the run with a failure: nothing after it is printed.
+    void Fail(int index) {
+        std::lock_guard<std::mutex> guard(lock_);
+        lastToPrint_ = std::min(lastToPrint_, index);
+        if (index >= 0) Record(index).done = true;
+        PrintReady();
+    }
+    int FailedIndex() const { return lastToPrint_; }
+
+    // Text outside any entry (none is expected): straight out.
+    void WriteNow(std::FILE* stream, const std::string& text) {
+        std::lock_guard<std::mutex> guard(lock_);
+        ClearProgress();
+        std::fputs(text.c_str(), stream);
+    }
+
+    void Progress(int worker, int percent) {
+        if (!showProgress_) return;
+        std::lock_guard<std::mutex> guard(lock_);
+        workerPercents_[static_cast<size_t>(worker)] = percent;
+        int total = 0;
+        for (int share : workerPercents_) total += share;
+        std::fprintf(stderr, "\r%3d%%", std::min(total, 100));
+        progressShown_ = true;
+    }
+
+    // After the workers have ended: what is left up to a failure, and the removal of the
+    // files that entries after it wrote.
+    void Close() {
+        std::lock_guard<std::mutex> guard(lock_);
+        for (EntryRecord& record : records_) record.done = true;
+        PrintReady();
+        ClearProgress();
+        for (size_t i = next_; i < records_.size(); ++i)
+            if (!records_[i].writtenFile.empty()) platform::DeleteFile(records_[i].writtenFile);
+    }
+
+private:
+    struct EntryRecord {
+        std::vector<std::pair<std::FILE*, std::string>> pieces;
+        std::string writtenFile;
+        bool done = false;
+    };
+
+    EntryRecord& Record(int index) { return records_.at(static_cast<size_t>(index)); }
+
+    void PrintReady() {
+        while (next_ < records_.size() && static_cast<int>(next_) <= lastToPrint_ && records_[next_].done) {
+            EntryRecord& record = records_[next_];
+            if (!record.pieces.empty()) ClearProgress();
+            for (const auto& [stream, text] : record.pieces) std::fputs(text.c_str(), stream);
+            record.pieces.clear();
+            ++next_;
+        }
+    }
+
+    void ClearProgress() {
+        if (progressShown_) std::fprintf(stderr, "\r     \r");
+        progressShown_ = false;
+    }
+
+    std::mutex lock_;
+    std::vector<EntryRecord> records_;
+    size_t next_ = 0;  // the first entry not printed yet
+    int lastToPrint_ = INT32_MAX;
+    std::vector<int> workerPercents_;
+    bool showProgress_;
+    bool progressShown_ = false;
+};
+
+// The entry indices handed out in increasing order, and the stop after a failure.
+class EntryClaims {
+public:
+    int Next() { return next_.fetch_add(1); }
+    void Stop() { stopped_ = true; }
+    bool Stopped() const { return stopped_; }
+
+private:
+    std::atomic<int> next_{0};
+    std::atomic<bool> stopped_{false};
+};
+
+// One worker: its component, what it claims, and its lines to the ordered output.
+class Worker : public ReportOutput {
+public:
+    Worker(int id, OrderedOutput& output, EntryClaims& claims)
+        : id_(id), output_(output), claims_(claims) {}
+
+    // The component's ClaimEntry. index is the next entry the component would extract.
+    bool Claim(int index) {
+        FinishCurrent();
+        if (claims_.Stopped()) return false;
+        while (held_ < index) {
+            held_ = claims_.Next();
+            if (held_ < index) output_.Finish(held_);  // an entry no component visits
+        }
+        if (held_ != index) return false;
+        current_ = index;
+        held_ = -1;
+        return true;
+    }
+
+    void Run(TVCLUnZip& zip, const WorkerRun& run) {
+        SetWorkerOutputOfThisThread(this);
+        zip.ClaimEntry = [this](int index) { return Claim(index); };
+        try {
+            counts_ = run(zip, *this);
+            FinishCurrent();
+        } catch (...) {
+            failure_ = std::current_exception();
+            failedIndex_ = current_;
+            claims_.Stop();
+            output_.Fail(current_);
+            current_ = -1;
+        }
+        SetWorkerOutputOfThisThread(nullptr);
+    }
+
+    const RunCounts& Counts() const { return counts_; }
+    std::exception_ptr Failure() const { return failure_; }
+    int FailedIndex() const { return failedIndex_; }
+
+    // ReportOutput
+    void Write(std::FILE* stream, const std::string& text) override {
+        if (current_ >= 0)
+            output_.Append(current_, stream, text);
+        else
+            output_.WriteNow(stream, text);
+    }
+    void Progress(int percent) override { output_.Progress(id_, percent); }
+    void EndProgress() override {}
+    void FileWritten(const std::string& path) override {
+        if (current_ >= 0) output_.FileWritten(current_, path);
+    }
+
+private:
+    void FinishCurrent() {
+        if (current_ >= 0) output_.Finish(current_);
+        current_ = -1;
+    }
+
+    int id_;
+    OrderedOutput& output_;
+    EntryClaims& claims_;
+    int held_ = -1;     // an index claimed and not reached yet
+    int current_ = -1;  // the entry being extracted
+    RunCounts counts_;
+    std::exception_ptr failure_;
+    int failedIndex_ = -1;
+};
+
+}  // namespace
+
+int WorkerCount(TVCLUnZip& zip, const ToolOptions& options) {
+    int workers = options.threads > 0 ? options.threads
+                                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (workers <= 1 || options.mode == ToolMode::List) return 1;
+    zip.OpenZip();
+    workers = std::min(workers, zip.Count());
+    if (workers <= 1 || zip.RebuiltDirectory() || zip.EndCentral().ThisDisk > 0) return 1;
+    const bool extracting = options.mode == ToolMode::Extract;
+    if (platform::InputIsTerminal() &&
+        ((extracting && options.existing == ExistingFiles::Ask) || AnyEncrypted(zip)))
+        return 1;
+    if (extracting && DestinationsCollide(zip)) return 1;
+    return workers;
+}
+
+RunCounts RunOnWorkers(TVCLUnZip& zip, int workers, bool showProgress, const WorkerRun& run) {
+    OrderedOutput output(zip.Count(), workers, showProgress);
+    EntryClaims claims;
+    zip.CloseZip();
+
+    std::vector<std::unique_ptr<Worker>> team;
+    std::vector<std::unique_ptr<TVCLUnZip>> components;
+    for (int id = 0; id < workers; ++id) {
+        team.push_back(std::make_unique<Worker>(id, output, claims));
+        components.push_back(std::make_unique<TVCLUnZip>());
+    }
+    std::vector<std::thread> threads;
+    for (int id = 1; id < workers; ++id)
+        threads.emplace_back([&, id] { team[id]->Run(*components[id], run); });
+    team[0]->Run(*components[0], run);
+    for (std::thread& thread : threads) thread.join();
+    output.Close();
+
+    // The failure of the lowest entry is the one a run on one worker would have met.
+    const Worker* failed = nullptr;
+    for (const auto& worker : team)
+        if (worker->Failure() && (failed == nullptr || worker->FailedIndex() < failed->FailedIndex()))
+            failed = worker.get();
+    if (failed) std::rethrow_exception(failed->Failure());
+
+    RunCounts total;
+    total.selected = team[0]->Counts().selected;
+    for (const auto& worker : team) total.extracted += worker->Counts().extracted;
+    return total;
+}
