@@ -2,7 +2,8 @@
 # missing (scripts/setup.sh), then configures and builds what it needs.
 #
 #   make test    every build (Linux, Linux with sanitizers, Windows) and every test,
-#                the Windows tests under Wine; then each fuzzer for 30 seconds
+#                the Windows tests under Wine, mvunzip's parallel runs under
+#                ThreadSanitizer; then each fuzzer for 30 seconds
 #   make demo    the product's life on the bundled demo: an unattended installation under
 #                Wine on a virtual screen and its removal by the uninstaller (GUI=1: both
 #                interactively, on the display)
@@ -17,8 +18,8 @@ FUZZ_SECONDS ?= 600
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DMORVANE_ARCHIVE_PASSWORD=$(TEST_PASSWORD)
 
-.PHONY: all setup linux asan windows fuzzers test test-linux test-asan test-windows \
-        test-fuzz demo bench fuzz clean
+.PHONY: all setup linux asan tsan windows fuzzers test test-linux test-asan test-tsan \
+        test-windows test-fuzz demo bench fuzz clean
 
 all: linux windows
 
@@ -32,6 +33,11 @@ linux: setup
 asan: setup
 	@$(CONFIGURE) -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON >/dev/null
 	@cmake --build $(BUILD)/asan -j $(JOBS)
+
+# ThreadSanitizer: only mvunzip, whose workers are the program's only threads.
+tsan: setup
+	@$(CONFIGURE) -B $(BUILD)/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TSAN=ON >/dev/null
+	@cmake --build $(BUILD)/tsan -j $(JOBS) --target mvunzip
 
 windows: setup
 	@$(CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release \
@@ -49,6 +55,9 @@ test-linux: linux
 test-asan: asan
 	@cd $(BUILD)/asan && ctest --output-on-failure -j $(JOBS)
 
+test-tsan: tsan
+	@cd $(BUILD)/tsan && ctest --output-on-failure -R mvunzip_parallel
+
 test-windows: windows
 	@cd $(BUILD)/windows && xvfb-run -a -s "-screen 0 1024x768x24" \
 	  ctest --output-on-failure -j $(JOBS)
@@ -57,7 +66,7 @@ test-fuzz: fuzzers
 	@bash scripts/fuzz.sh $(BUILD)/fuzz 30
 
 # Fuzzers first, so that the test runners' summaries close the output.
-test: test-fuzz test-asan test-windows test-linux
+test: test-fuzz test-asan test-tsan test-windows test-linux
 
 # The demo needs only the setup program, the uninstaller and the demo's helper of the
 # Windows build.

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# mvunzip on several workers against itself on one: for each run, standard output, standard
+# error, the exit code and the files left must be the same with --threads 1 and --threads 4.
+# The ThreadSanitizer build runs this script too.
+# Usage: mvunzip_parallel_test.sh MVUNZIP TESTDATA WORKDIR [RUNNER]
+set -uo pipefail
+tool=$1
+testdata=$2
+work=$3
+runner=${4:-}
+passed=0
+failed=0
+rm -rf "$work"
+mkdir -p "$work"
+
+native() { if [ -n "$runner" ]; then printf 'Z:%s' "$1"; else printf '%s' "$1"; fi; }
+mvunzip() { $runner "$tool" "$@"; }
+check() {  # check NAME CONDITION...
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
+}
+tree() { (cd "$1" && find . -type f -exec cksum {} + | sort -k 3; find . -type f -printf '%p %m\n' | sort); }
+
+# run_both NAME [--dest] ARGS...: the run with 1 and with 4 workers; with --dest, each
+# extracts into its own copy of $work/start (an empty folder when there is none) given
+# with -d, and the two trees are compared too.
+run_both() {
+  local name=$1; shift
+  local with_dest=0
+  if [ "$1" = --dest ]; then with_dest=1; shift; fi
+  local n dir
+  for n in 1 4; do
+    dir=$work/run$n
+    rm -rf "$dir"; mkdir -p "$dir/dest"
+    [ -d "$work/start" ] && cp -a "$work/start/." "$dir/dest/"
+    if [ $with_dest -eq 1 ]; then
+      mvunzip --threads $n -d "$(native "$dir/dest")" "$@" >"$dir/out" 2>"$dir/err" </dev/null
+    else
+      mvunzip --threads $n "$@" >"$dir/out" 2>"$dir/err" </dev/null
+    fi
+    echo $? >"$dir/code"
+    sed -i "s/\r$//; s#$dir/dest#DEST#g" "$dir/out" "$dir/err"
+  done
+  check "$name: output" cmp -s "$work/run1/out" "$work/run4/out"
+  check "$name: errors" cmp -s "$work/run1/err" "$work/run4/err"
+  check "$name: exit code" cmp -s "$work/run1/code" "$work/run4/code"
+  [ $with_dest -eq 1 ] && check "$name: files" diff <(tree "$work/run1/dest") <(tree "$work/run4/dest")
+  return 0
+}
+
+# --- an archive of many entries, one of them damaged ---------------------------------------
+src=$work/src
+mkdir -p "$src/a/deep" "$src/b"
+for i in $(seq 1 120); do seq 1 $((i * 37)) >"$src/a/file$i.txt"; done
+for i in $(seq 1 40); do head -c $((i * 911)) /dev/urandom >"$src/b/blob$i.bin"; done
+head -c 300000 /dev/urandom >"$src/b/big.bin"
+printf 'deep\n' >"$src/a/deep/note.TXT"
+(cd "$src" && zip -q -r "$work/many.zip" . && zip -q -r -P s3cret "$work/locked.zip" a/deep b/blob1.bin b/blob2.bin)
+many=$(native "$work/many.zip")
+cp "$work/many.zip" "$work/flipped.zip"
+header=$(unzip -Zv "$work/many.zip" | awk '$1 == "b/big.bin" { found = 1 } found && /offset of local header/ { print $NF; exit }')
+printf '\xff' | dd of="$work/flipped.zip" bs=1 seek=$((header + 5000)) conv=notrunc status=none
+flipped=$(native "$work/flipped.zip")
+
+check "--threads without a number" bash -c '"$@" >/dev/null 2>&1; test $? -eq 3' _ $runner "$tool" --threads x -t "$many"
+check "--threads 0" bash -c '"$@" >/dev/null 2>&1; test $? -eq 3' _ $runner "$tool" --threads=0 -t "$many"
+
+run_both "test" -t "$many"
+run_both "test quiet" -t -q "$many"
+run_both "test damaged" -t "$flipped"
+run_both "test with pattern" -t "$many" 'a/file1*' '*.TXT'
+run_both "test right password" -t -P s3cret "$(native "$work/locked.zip")"
+run_both "test wrong password" -t -P wrong "$(native "$work/locked.zip")"
+run_both "extract" --dest -o "$many"
+run_both "extract damaged" --dest -o "$flipped"
+run_both "extract junk paths" --dest -o -j "$many" 'a/*'
+mkdir -p "$work/start/a"
+printf 'mine\n' >"$work/start/a/file7.txt"
+printf 'mine\n' >"$work/start/a/file70.txt"
+run_both "keep existing" --dest -n "$many"
+run_both "no terminal: keep existing" --dest "$many"
+run_both "replace existing" --dest -o "$many"
+rm -rf "$work/start"
+
+# --- archives of other tools -----------------------------------------------------------------
+for archive in "$testdata"/modern/* "$testdata"/legacy/sd-*.zip "$testdata"/legacy/zr_*.zip; do
+  run_both "$(basename "$archive")" -t "$(native "$archive")"
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
