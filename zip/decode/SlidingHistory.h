@@ -40,12 +40,18 @@ public:
     // Hands the bytes since the last wrap to the output.
     void Finish() { state_.CopyWindowToOutput(static_cast<int32_t>(position_)); }
 
-private:
-    void Wrap() {
+    // For decoding loops that hold the position in a local while they store bytes.
+    uint32_t Position() const { return position_; }
+    void SetPosition(uint32_t position) { position_ = position; }
+    // The history is full: hand it to the output; returns the new position, 0.
+    uint32_t Wrap() {
         state_.CopyWindowToOutput(static_cast<int32_t>(size_));
         position_ = 0;
         firstPass_ = false;
+        return 0;
     }
+
+private:
 
     void CopyPiece(uint32_t source, uint32_t piece) {
         uint8_t* to = window_ + position_;

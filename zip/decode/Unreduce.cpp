@@ -8,8 +8,17 @@
 // Damaged data ends the decoding at once, without handing over what is still in the
 // history: a follower index past the end of its set (only damaged data sends one), and data
 // that has run out long before the stated size was reached. The CRC comparison reports it.
+//
+// Speed: most bytes are decoded by FastExpand, which runs while at least eight compressed
+// bytes sit in InBuffer. It holds a 64-bit bit buffer in a local, tops it up with one
+// eight-byte load per byte decoded, and takes the flag bit and the byte or follower index
+// with one look at the buffer. It never reaches past InBuffer, so it causes no refill; near
+// the end of a buffer the decoder goes on byte by byte through the byte-fed reader of
+// DecodeState, which refills (and pumps messages, reads the next part, or meets the end of
+// the data) when it needs a byte the buffer no longer has.
 #include "zip/decode/DecodeState.h"
 #include "zip/decode/FastBitReader.h"
+#include "zip/decode/InflateBits.h"
 #include "zip/decode/SlidingHistory.h"
 
 #include <array>
@@ -72,8 +81,12 @@ public:
 
     // Produces the entry's bytes; false when the data proved damaged.
     bool Expand() {
-        FastBitReader bits(state_);
         while (left_ > 0) {
+            if (state_.InCount >= FastInputBytes) {
+                if (!FastExpand()) return false;
+                continue;
+            }
+            FastBitReader bits(state_);
             if (bits.OverranInput()) return false;
             uint8_t c;
             if (!NextByte(bits, c)) return false;
@@ -85,6 +98,84 @@ public:
     }
 
 private:
+    static constexpr int32_t FastInputBytes = inflate::InflateBitReader::FillBytes;
+    static constexpr unsigned MaxByteBits = 9;  // a flag bit and 8 plain bits
+    static constexpr unsigned StateBitsMax = 32;  // what the byte-fed reader's buffer holds
+
+    // Bytes while FastInputBytes compressed bytes are in InBuffer. The bit buffer starts
+    // with the bits the byte-fed reader holds and hands back what it has not used, giving
+    // whole bytes back to InBuffer so that the byte-fed reader gets them again.
+    bool FastExpand() {
+        uint64_t bits = state_.BitBuffer & inflate::LowBits(state_.BitCount);
+        unsigned count = state_.BitCount;
+        const uint8_t* in = state_.InPos;
+        const uint8_t* const inEnd = in + state_.InCount;
+        // Plain bytes, the common case, are stored through locals; the rest of the run
+        // stage goes through RunByte with the members brought up to date.
+        uint8_t* const window = state_.Window.get();
+        uint32_t w = history_.Position();
+        int32_t left = left_;
+        uint8_t previous = previous_;
+        bool plain = run_ == RunState::Literal;
+        bool damaged = false;
+        while (left > 0 && inEnd - in >= FastInputBytes) {
+            if (count < MaxByteBits) {
+                bits |= inflate::LoadLittleEndian64(in) << count;
+                in += (63 - count) >> 3;
+                count |= 56;
+            }
+            uint8_t c;
+            const uint32_t size = setSizes_[previous];
+            if (size == 0) {
+                c = static_cast<uint8_t>(bits);
+                bits >>= 8;
+                count -= 8;
+            } else if (bits & 1) {
+                c = static_cast<uint8_t>(bits >> 1);
+                bits >>= 9;
+                count -= 9;
+            } else {
+                const unsigned width = IndexWidths[size];
+                const uint32_t index = static_cast<uint32_t>(bits >> 1) & ((1u << width) - 1);
+                bits >>= 1 + width;
+                count -= 1 + width;
+                if (index >= size) {
+                    damaged = true;
+                    break;
+                }
+                c = followers_[previous * FollowerSetCapacity + index];
+            }
+            previous = c;
+            if (plain && c != RunMarker) {
+                window[w] = c;
+                --left;
+                if (++w == HistorySize) w = history_.Wrap();
+                continue;
+            }
+            history_.SetPosition(w);
+            left_ = left;
+            RunByte(c);
+            w = history_.Position();
+            left = left_;
+            plain = run_ == RunState::Literal;
+        }
+        history_.SetPosition(w);
+        left_ = left;
+        previous_ = previous;
+        // Whole bytes beyond what the 32-bit reader may hold go back to InBuffer; they are
+        // bytes this loop loaded, since the reader's own bits never exceed 32.
+        const unsigned giveBack = count > StateBitsMax ? (count - StateBitsMax + 7) / 8 : 0;
+        in -= giveBack;
+        count -= giveBack * 8;
+        const uint32_t used = static_cast<uint32_t>(in - state_.InPos);
+        state_.InPos = in;
+        state_.InCount = static_cast<uint16_t>(state_.InCount - used);
+        state_.BytesLeft -= static_cast<int32_t>(used);
+        state_.BitBuffer = static_cast<uint32_t>(bits & inflate::LowBits(count));
+        state_.BitCount = static_cast<uint16_t>(count);
+        return !damaged;
+    }
+
     bool NextByte(FastBitReader& bits, uint8_t& c) {
         uint32_t size = setSizes_[previous_];
         if (size == 0 || bits.Take(1) != 0) {
