@@ -115,6 +115,19 @@ TEST(Unshrink, WritesEveryFull16000BytesBeforeTheNextString) {
     EXPECT_EQ(Unshrink(codes, 16001).writes, (std::vector<int32_t>{16000, 1}));
 }
 
+// Each code is used in the step that defines it, so string n is n + 1 bytes of 'a': strings
+// cross the end of the 16000-byte output buffer, and from 255 bytes on their length is
+// counted rather than taken from the table (the last one).
+TEST(Unshrink, LongStringsCrossTheOutputBuffersEnd) {
+    constexpr uint32_t Strings = 255;  // codes up to 510: nine bits
+    std::vector<Code> codes{{'a'}};
+    for (uint32_t code = 257; code < 257 + Strings - 1; ++code) codes.push_back({code});
+    const uint32_t total = Strings * (Strings + 1) / 2;
+    DecodeResult result = Unshrink(codes, total);
+    EXPECT_EQ(Text(result.output), std::string(total, 'a'));
+    EXPECT_EQ(result.writes, (std::vector<int32_t>{16000, 16000, static_cast<int32_t>(total - 32000)}));
+}
+
 TEST(Unshrink, MoreThanTheStatedSizeIsRefused) {
     DecodeResult result = Unshrink({{'a'}, {'b'}, {'c'}}, 2);
     EXPECT_TRUE(result.refusedAsTooBig);
