@@ -51,49 +51,60 @@ fi
 echo "bench: corpus $(du -sm "$work/corpus" | cut -f1) MB in $(du -m "$work/corpus.zip" | cut -f1) MB, $(unzip -Z1 "$work/corpus.zip" | wc -l) entries"
 
 # --- helpers -----------------------------------------------------------------------------
-compare() {  # compare TITLE OURS PEER...: hyperfine, then our ratio to the fastest peer
-  local title=$1; shift
+# compare TITLE N COMMAND...: one hyperfine run over all commands; the first N are ours, the
+# rest the peers. Prints every mean time, and each of ours as a ratio to the fastest peer.
+compare() {
+  local title=$1 ours=$2; shift 2
   local csv=$work/result.csv
   echo; echo "== $title"
   hyperfine -N --warmup 1 --runs "$runs" --style none --export-csv "$csv" "$@" >/dev/null 2>&1 ||
     hyperfine --warmup 1 --runs "$runs" --style none --export-csv "$csv" "$@" >/dev/null
-  awk -F, 'NR > 1 { gsub(/"/, "", $1); t[NR] = $2; n[NR] = $1 }
+  awk -F, -v ours="$ours" 'NR > 1 { gsub(/"/, "", $1); t[NR - 1] = $2; n[NR - 1] = $1 }
     END {
       best = 0
-      for (i = 3; i <= NR; i++) if (best == 0 || t[i] < best) best = t[i]
-      for (i = 2; i <= NR; i++) printf "  %-60s %8.3f s\n", n[i], t[i]
-      if (best > 0) printf "  ratio to the fastest peer: %.2f\n", t[2] / best
+      for (i = ours + 1; i < NR; i++) if (best == 0 || t[i] < best) best = t[i]
+      for (i = 1; i < NR; i++) printf "  %-70s %8.3f s\n", n[i], t[i]
+      for (i = 1; i <= ours && best > 0; i++)
+        printf "  ratio to the fastest peer: %.2f  (%s)\n", t[i] / best, n[i]
     }' "$csv"
 }
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+load() { echo "bench: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"; }
 
 out=/dev/shm/morvane-bench
 cleanup() { rm -rf "$out"; }
 trap cleanup EXIT
 mkdir -p "$out"
+one="$mvunzip --threads 1"  # one core: the decoders' own speed
+load
 
 # --- Deflate -----------------------------------------------------------------------------
-compare "Deflate, one stream of $(du -m "$work/single.zip" | cut -f1) MB, test" \
-  "$mvunzip -t -q $work/single.zip" "libdeflate-gunzip -t $work/single.tar.gz"
-compare "Deflate, test" \
-  "$mvunzip -t -q $work/corpus.zip" "unzip -tqq $work/corpus.zip" "7z t $work/corpus.zip"
-compare "Deflate, extract to /dev/shm" \
-  "$mvunzip -q -o -d $out/ours $work/corpus.zip" "unzip -qq -o -d $out/unzip $work/corpus.zip" \
-  "7z x -y -o$out/7z $work/corpus.zip" "bsdtar -xf $work/corpus.zip -C $out"
+compare "Deflate, one stream of $(du -m "$work/single.zip" | cut -f1) MB, test on one core" 1 \
+  "$one -t -q $work/single.zip" "libdeflate-gunzip -t $work/single.tar.gz"
+compare "Deflate corpus, test: one core, then every core" 2 \
+  "$one -t -q $work/corpus.zip" "$mvunzip -t -q $work/corpus.zip" \
+  "unzip -tqq $work/corpus.zip" "7z t $work/corpus.zip"
+compare "Deflate corpus, extract to /dev/shm: one core, then every core" 2 \
+  "$one -q -o -d $out/ours1 $work/corpus.zip" "$mvunzip -q -o -d $out/ours $work/corpus.zip" \
+  "unzip -qq -o -d $out/unzip $work/corpus.zip" "7z x -y -o$out/7z $work/corpus.zip" \
+  "bsdtar -xf $work/corpus.zip -C $out"
 echo
-echo "== peak memory of mvunzip -t"
-echo "  small archive: $(peak_kb "$mvunzip" -t -q "$small") KB"
-echo "  corpus:        $(peak_kb "$mvunzip" -t -q "$work/corpus.zip") KB"
+echo "== peak memory of mvunzip -t (one core / every core)"
+echo "  small archive: $(peak_kb $one -t -q "$small") KB / $(peak_kb "$mvunzip" -t -q "$small") KB"
+echo "  corpus:        $(peak_kb $one -t -q "$work/corpus.zip") KB / $(peak_kb "$mvunzip" -t -q "$work/corpus.zip") KB"
+echo "  one stream:    $(peak_kb $one -t -q "$work/single.zip") KB"
 
 # --- the pre-Deflate methods -------------------------------------------------------------
 for method in shrink implode; do
   zipfile=$shared/bench/legacy-$method.zip
-  compare "${method^}, test" "$mvunzip -t -q $zipfile" "unzip -tqq $zipfile" "7z t $zipfile"
+  compare "${method^}, test: one core, then every core" 2 \
+    "$one -t -q $zipfile" "$mvunzip -t -q $zipfile" "unzip -tqq $zipfile" "7z t $zipfile"
 done
-zipfile=$shared/bench/legacy-reduce2.zip
+# No peer decodes Reduce: it is measured against Implode of the same content, on one core.
+reduce=$shared/bench/legacy-reduce2.zip
+compare "Reduce (factor 2), test on one core, against Implode of the same content" 1 \
+  "$one -t -q $reduce" "$one -t -q $shared/bench/legacy-implode.zip"
+bytes=$(unzip -Zt "$reduce" | awk '{ print $3 }')
+awk -F, -v bytes="$bytes" 'NR == 2 { printf "  Reduce: %.0f MB/s of output\n", bytes / $2 / 1e6 }' "$work/result.csv"
 echo
-echo "== Reduce (factor 2), test: no peer decodes it"
-bytes=$(unzip -Zt "$zipfile" | awk '{ print $3 }')
-hyperfine -N --warmup 1 --runs "$runs" --style none --export-csv "$work/result.csv" \
-  "$mvunzip -t -q $zipfile" >/dev/null
-awk -F, -v bytes="$bytes" 'NR == 2 { printf "  %8.3f s, %.0f MB/s of output\n", $2, bytes / $2 / 1e6 }' "$work/result.csv"
+load

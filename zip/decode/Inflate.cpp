@@ -8,7 +8,7 @@
 // Speed: most symbols are decoded by FastLoop, which runs while at least sixteen compressed
 // bytes sit in InBuffer. It keeps the bit buffer, its count and the history position in
 // locals, tops the bit buffer up to 56 or more bits with one eight-byte load per symbol (and
-// one more before a distance), decodes a second literal without a refill, and copies
+// one more before a distance), decodes up to three literals per refill, and copies
 // matches in eight-byte pieces where source and destination allow. It never reaches
 // past InBuffer, so it causes no refill; near the end of a buffer the decoder continues
 // symbol by symbol through the byte-wise reader, which refills (and pumps messages, reads
@@ -28,8 +28,11 @@ namespace {
 using namespace deflate;
 using namespace inflate;
 
-constexpr int LiteralLookupBits = 9;        // first-level width of dynamic literal/length tables
-constexpr int DistanceLookupBits = 6;       // and of dynamic distance tables
+// First-level widths of dynamic tables: wide enough that nearly every code resolves at the
+// first level, small enough that the tables stay in the first-level cache.
+constexpr int LiteralLookupBits = 10;
+constexpr int DistanceLookupBits = 8;
+static_assert(3 * LiteralLookupBits + 15 + 5 <= 56, "FastLoop: three literals and a length per refill");
 constexpr int FixedLiteralLookupBits = 7;
 constexpr int FixedDistanceLookupBits = 5;
 constexpr int CodeLengthLookupBits = 7;
@@ -272,7 +275,9 @@ HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, i
         Refill(bits, count, in);
         const DecodeEntry* t = tl + (bits & literalMask);
         if (t->Op == OpLiteral) {
-            // A literal code is at most 15 bits: a second symbol needs no refill.
+            // A literal found at the first level takes at most LiteralLookupBits (10): after
+            // two more such literals the 56 bits still hold a length code with its extra
+            // bits, so three symbols need no refill.
             bits >>= t->Bits;
             count -= t->Bits;
             window[w] = static_cast<uint8_t>(t->Value);
@@ -283,7 +288,14 @@ HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, i
                 count -= t->Bits;
                 window[w] = static_cast<uint8_t>(t->Value);
                 if (++w == WindowSize) w = history_.Wrap();
-                continue;
+                t = tl + (bits & literalMask);
+                if (t->Op == OpLiteral) {
+                    bits >>= t->Bits;
+                    count -= t->Bits;
+                    window[w] = static_cast<uint8_t>(t->Value);
+                    if (++w == WindowSize) w = history_.Wrap();
+                    continue;
+                }
             }
         }
         t = ResolveCode(t, bits, count);
