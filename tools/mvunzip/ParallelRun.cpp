@@ -249,7 +249,7 @@ int WorkerCount(TVCLUnZip& zip, const ToolOptions& options) {
 RunCounts RunOnWorkers(TVCLUnZip& zip, int workers, bool showProgress, const WorkerRun& run) {
     OrderedOutput output(zip.Count(), workers, showProgress);
     EntryClaims claims;
-    zip.CloseZip();
+    zip.ClearZip();  // the workers hold the directory; one copy fewer
 
     std::vector<std::unique_ptr<Worker>> team;
     std::vector<std::unique_ptr<TVCLUnZip>> components;

@@ -27,7 +27,8 @@ int WorkerCount(TVCLUnZip& zip, const ToolOptions& options);
 using WorkerRun = std::function<RunCounts(TVCLUnZip& worker, ReportOutput& output)>;
 
 // Runs `workers` workers over the archive of zip (whose directory is read), each on a new
-// component prepared by run with the same settings. Returns the selected count and the sum
+// component prepared by run with the same settings; zip itself is cleared first (ClearZip),
+// since every worker reads the directory for itself. Returns the selected count and the sum
 // of the extracted counts. When a worker fails, the others take no further entry; the lines
 // of the entries before the failed one and of the failed one are printed, files of later
 // entries that a worker had already written are removed, and the failure is raised again.
