@@ -280,4 +280,30 @@ TEST_F(Extract, TestModeWritesNothingButReportsAsUsual) {
     EXPECT_EQ(FilesUnderDest(), std::vector<std::string>{"copy.zip"});
 }
 
+// Two components over one archive, each declining what the other claims (as mvunzip's
+// workers do): every entry is extracted and reported once, and the two results add up.
+TEST_F(Extract, ClaimEntryLeavesDeclinedEntriesToAnotherComponent) {
+    WriteFileBytes(dest / "in.zip", BuildStoredZip({{"a.txt", "a"}, {"b.txt", "bb"}, {"c.txt", "ccc"},
+                                                    {"d.txt", "dddd"}, {"e.txt", "eeeee"}}));
+    unzip.SetDestDir(dest / "out");
+    unzip.ClaimEntry = [](int index) { return index % 2 == 0; };
+    EXPECT_EQ(Run(dest / "in.zip"), 3);
+    EXPECT_EQ(ended, (std::vector<std::string>{dest / "out\\a.txt", dest / "out\\c.txt", dest / "out\\e.txt"}));
+    EXPECT_EQ(started.size(), 3u);
+
+    TVCLUnZip other;
+    other.SetDestDir(dest / "out");
+    other.DoAll = true;
+    other.OverwriteMode = Never;  // it must not meet the files of the first
+    std::vector<int> otherEnded;
+    other.OnEndUnZip = [&](TVCLUnZip&, int index, const std::string&) { otherEnded.push_back(index); };
+    other.ClaimEntry = [](int index) { return index % 2 == 1; };
+    other.SetZipName(dest / "in.zip");
+    EXPECT_EQ(other.UnZip(), 2);
+    EXPECT_EQ(otherEnded, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(skipped.empty());
+    EXPECT_EQ(FilesUnderDest(), (std::vector<std::string>{"in.zip", "out/", "out/a.txt", "out/b.txt",
+                                                          "out/c.txt", "out/d.txt", "out/e.txt"}));
+}
+
 }  // namespace
