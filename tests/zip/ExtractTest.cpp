@@ -288,7 +288,8 @@ TEST_F(Extract, ClaimEntryLeavesDeclinedEntriesToAnotherComponent) {
     unzip.SetDestDir(dest / "out");
     unzip.ClaimEntry = [](int index) { return index % 2 == 0; };
     EXPECT_EQ(Run(dest / "in.zip"), 3);
-    EXPECT_EQ(ended, (std::vector<std::string>{dest / "out\\a.txt", dest / "out\\c.txt", dest / "out\\e.txt"}));
+    EXPECT_EQ(ended, (std::vector<std::string>{dest / "out\\a.txt", dest / "out\\c.txt",
+                                               dest / "out\\e.txt"}));
     EXPECT_EQ(started.size(), 3u);
 
     TVCLUnZip other;
