@@ -179,10 +179,13 @@ RunCounts RunWithReport(TVCLUnZip& zip, const ToolOptions& options, ReportOutput
 // worker zip itself).
 RunCounts ExtractOnWorkers(TVCLUnZip& zip, const ToolOptions& options, int workers) {
     const bool showProgress = !options.quiet && platform::ErrorIsTerminal();
+    // Copies, as the first worker's settings change while the others read these.
     const std::string archive = zip.ZipName();
+    const bool processMessages = zip.DoProcessMessages;
+    const TIncompleteZipMode incompleteMode = zip.IncompleteZipMode;
     return RunOnWorkers(zip, workers, showProgress, [&](TVCLUnZip& worker, ReportOutput& output) {
-        worker.DoProcessMessages = zip.DoProcessMessages;
-        worker.IncompleteZipMode = zip.IncompleteZipMode;
+        worker.DoProcessMessages = processMessages;
+        worker.IncompleteZipMode = incompleteMode;
         worker.SetZipName(archive);
         ApplyOptions(worker, options);
         return RunWithReport(worker, options, output);
