@@ -59,13 +59,24 @@ private:
             std::memset(to, 0, piece);  // before the start of this entry's output
         } else if (source > position_ || position_ - source >= piece) {
             // The source does not run into the bytes this piece writes.
-            std::memmove(to, window_ + source, piece);
+            if (piece <= ShortCopy && source + ShortCopy <= size_ && position_ + ShortCopy <= size_ &&
+                (source > position_ ? source - position_ : position_ - source) >= ShortCopy) {
+                // Fast: a short copy as one fixed-size move in place of a call; the bytes it
+                // writes past the piece are rewritten before the history is handed over.
+                uint8_t bytes[ShortCopy];
+                std::memcpy(bytes, window_ + source, ShortCopy);
+                std::memcpy(to, bytes, ShortCopy);
+            } else {
+                std::memmove(to, window_ + source, piece);
+            }
         } else {
             // Overlap: the copy repeats the last (position - source) bytes.
             const uint8_t* from = window_ + source;
             for (uint32_t i = 0; i < piece; ++i) to[i] = from[i];
         }
     }
+
+    static constexpr uint32_t ShortCopy = 16;
 
     DecodeState& state_;
     uint8_t* window_;

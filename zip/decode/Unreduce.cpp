@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace decode {
 namespace {
@@ -152,6 +153,11 @@ private:
                 if (++w == HistorySize) w = history_.Wrap();
                 continue;
             }
+            if (run_ == RunState::DistanceByte && CopyInPlace(window, w, c, left)) {
+                run_ = RunState::Literal;
+                plain = true;
+                continue;
+            }
             history_.SetPosition(w);
             left_ = left;
             RunByte(c);
@@ -174,6 +180,29 @@ private:
         state_.BitBuffer = static_cast<uint32_t>(bits & inflate::LowBits(count));
         state_.BitCount = static_cast<uint16_t>(count);
         return !damaged;
+    }
+
+    // Fast: the copy that c, the byte after the length, completes, when its source lies in
+    // what this pass of the history has written and its destination ends at least eight
+    // bytes before the history's end. It moves eight bytes at a time where the distance
+    // allows; the last move may write a few bytes past the copy, into history that is
+    // written again before it is handed over and lies too far back for any distance.
+    // False (nothing done) for the copies that SlidingHistory::Copy must make.
+    bool CopyInPlace(uint8_t* window, uint32_t& w, uint8_t c, int32_t& left) const {
+        constexpr uint32_t Move = 8;
+        const uint32_t count = length_ + MinimumCopy;
+        const uint32_t distance = ((marker_ >> factor_.distanceShift) & factor_.distanceMask) * 256u + c + 1;
+        if (distance > w || w + count + Move > HistorySize) return false;
+        uint8_t* to = window + w;
+        const uint8_t* from = to - distance;
+        if (distance >= Move) {
+            for (uint32_t i = 0; i < count; i += Move) std::memcpy(to + i, from + i, Move);
+        } else {
+            for (uint32_t i = 0; i < count; ++i) to[i] = from[i];
+        }
+        w += count;
+        left -= static_cast<int32_t>(count);  // may go below zero: the size check refuses it
+        return true;
     }
 
     bool NextByte(FastBitReader& bits, uint8_t& c) {
