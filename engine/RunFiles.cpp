@@ -34,8 +34,10 @@ std::string CreateStagingFolder(const TProductProfile& profile) {
     return std::string();
 }
 
-void RemoveStagingFolder(const TRunState& state) {
-    if (!state.StagingDir.empty()) DeleteTree(state.StagingDir);
+void RemoveStagingFolder(TRunState& state) {
+    if (state.StagingDir.empty()) return;
+    DeleteTree(state.StagingDir);
+    state.StagingDir.clear();
 }
 
 void ClearReadOnly(const std::string& path) {

@@ -23,8 +23,9 @@ std::string UninstallDir(const TProductProfile& profile);  // InstallDir\UNINST:
 std::string CreateStagingFolder(const TProductProfile& profile);
 
 // Removes the staging folder that this run created (state.StagingDir), with what is left in
-// it, as DeleteTree does; nothing when the run made none.
-void RemoveStagingFolder(const TRunState& state);
+// it, as DeleteTree does, and forgets it: a later failure path must not remove a folder of
+// that name that something else made meanwhile. Nothing when the run made none.
+void RemoveStagingFolder(TRunState& state);
 
 // Removes the read-only attribute of a file that carries it; a missing file is left alone.
 void ClearReadOnly(const std::string& path);

@@ -263,6 +263,19 @@ TEST_F(UndoInstallationTest, AStagingNameTheRunDidNotCreateIsNeverEmptied) {
     EXPECT_TRUE(IsFile(Installed("TEMP\\ZI4Morvane.exe")));
 }
 
+// The finishing step removes the staging folder before it writes the log; when the log then
+// fails, the failure path must not take a folder of that name that turned up in between.
+TEST_F(UndoInstallationTest, AStagingFolderRemovedOnceIsNotRemovedAgainByName) {
+    LeftInStaging("VB6\\left.txt");
+    ASSERT_EQ(state_.StagingDir, Installed("TEMP"));
+    RemoveStagingFolder(state_);
+    EXPECT_FALSE(IsFolder(Installed("TEMP")));
+    Write(Installed("TEMP\\mine.txt"));  // someone else's TEMP, made after the run's went
+
+    UndoInstallation(profile_, state_);
+    EXPECT_TRUE(IsFile(Installed("TEMP\\mine.txt")));
+}
+
 // TEMP, or the first free name after it; a file takes a name as much as a folder does.
 TEST(CreateStagingFolder, MakesTheFirstFreeNameOfTempTemp2Temp3) {
     struct Case {
