@@ -58,6 +58,16 @@ bool HasDotComponent(std::string_view path) {
     return std::any_of(components.begin(), components.end(), IsDotComponent);
 }
 
+// Windows reads a name that ends with a dot or a blank without them, and a name with a colon
+// as a stream of the folder before it ("Desktop::$INDEX_ALLOCATION" is the Desktop): such a
+// folder's text may stand for another folder, one that is never removed among them.
+bool SpeltAsAnotherFolder(std::string_view folder) {
+    const std::vector<std::string_view> components = Components(HasDrivePrefix(folder) ? folder.substr(2) : folder);
+    return std::any_of(components.begin(), components.end(), [](std::string_view component) {
+        return component.back() == '.' || component.back() == ' ' || component.find(':') != std::string_view::npos;
+    });
+}
+
 bool SameFolder(std::string_view a, std::string_view b) {
     return platform::SameTextIgnoringCase(WithoutTrailingSeparators(a), WithoutTrailingSeparators(b));
 }
@@ -120,7 +130,7 @@ TListedPathVerdict JudgeListedPath(const std::string& path, const TRemovalArea& 
 }
 
 bool MayRemoveFolder(const std::string& folder, const TRemovalArea& area) {
-    if (folder.empty() || IsNeverRemoved(folder, area.NeverRemoved)) return false;
+    if (folder.empty() || IsNeverRemoved(folder, area.NeverRemoved) || SpeltAsAnotherFolder(folder)) return false;
     if (!area.InstallDir.empty() && (SameFolder(folder, area.InstallDir) || IsInsideFolder(folder, area.InstallDir)))
         return true;
     if (SameFolder(folder, area.LogFolder)) return true;

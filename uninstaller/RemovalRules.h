@@ -46,5 +46,6 @@ bool IsInsideFolder(std::string_view path, std::string_view folder);
 
 // The verdict on a line of the log (already spelt with backslashes).
 TListedPathVerdict JudgeListedPath(const std::string& path, const TRemovalArea& area);
-// Whether the folder may be removed once it is empty.
+// Whether the folder may be removed once it is empty. Never a folder spelt with a name that
+// Windows reads as another (a trailing dot or blank, a colon).
 bool MayRemoveFolder(const std::string& folder, const TRemovalArea& area);

@@ -104,6 +104,24 @@ TEST(EmptiedFolders, GoInsideTheInstallationFolderAndInTheProgramGroupOnly) {
     for (const FolderCase& c : cases) EXPECT_EQ(MayRemoveFolder(c.folder, area), c.mayGo) << c.folder;
 }
 
+// An altered log can list a shortcut in a never-removed folder spelt so that the text differs
+// while Windows opens that very folder: its folder stays, as it does under its own name.
+TEST(EmptiedFolders, NeverOneWhoseNameWindowsReadsAsAnother) {
+    TRemovalArea area = AreaOfLog("C:\\ZI4Morvane\\UNINST\\t.log");
+    const FolderCase cases[] = {
+        {"C:\\Users\\u\\Desktop.", false},
+        {"C:\\Users\\u\\Desktop. .", false},
+        {"C:\\Users\\u\\Desktop ", false},
+        {"C:\\Users\\u\\Desktop::$INDEX_ALLOCATION", false},
+        {"C:\\Windows.\\Desktop", false},
+        {"C:\\ZI4Morvane\\TEACHER.", false},
+        {"C:\\Start Menu\\Programs\\Morvane for ZI4", true},
+        {"C:\\ZI4Morvane\\TEACHER", true},
+    };
+    for (const FolderCase& c : cases) area.ShortcutFolders.push_back(c.folder);
+    for (const FolderCase& c : cases) EXPECT_EQ(MayRemoveFolder(c.folder, area), c.mayGo) << c.folder;
+}
+
 TEST(EmptiedFolders, OnlyTheLogsFolderWhenTheInstallationFolderIsADriveRoot) {
     const TRemovalArea area = AreaOfLog("C:\\UNINST\\t.log");
     EXPECT_TRUE(MayRemoveFolder("C:\\UNINST", area));
