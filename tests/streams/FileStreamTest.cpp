@@ -3,12 +3,15 @@
 #include "ScratchFolder.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "tests/support/TestFiles.h"
 #include "zip/BufferStream.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -66,6 +69,16 @@ TEST(RealArchiveStream, ReadsTheArchiveInChunksAndFindsItsEndRecord) {
     std::string chunk(16000, '\0');
     while (const int32_t n = stream.Read(chunk.data(), 16000)) got.append(chunk, 0, static_cast<size_t>(n));
     EXPECT_EQ(got, expected);
+}
+
+// A file past what one read takes (2 GiB, sparse here) is refused: neither handed back as
+// zeros nor cut to the low 32 bits of its size, as a 32-bit build would.
+TEST_F(FileStreamTest, AWholeFileTooLargeForOneReadIsRefused) {
+    for (const int64_t size : {int64_t{0x80000000}, int64_t{0x100000005}}) {
+        Put("large.bin", "");
+        std::filesystem::resize_file(NativePath("large.bin"), static_cast<std::uintmax_t>(size));
+        EXPECT_THROW(ReadWholeFile(PathOf("large.bin")), EReadError) << size;
+    }
 }
 
 TEST_F(FileStreamTest, AMissingFileCannotBeOpened) {
