@@ -10,6 +10,10 @@ namespace platform {
 
 bool FileExists(const std::string& path);       // a file (not a folder) of that name exists
 bool DirectoryExists(const std::string& path);  // a folder of that name exists
+// Known to be gone: the system answers that no file or folder of that name (or no folder on
+// its way) exists. A name the system cannot look at (access denied, an invalid name) is
+// not absent: nobody can tell whether it is there.
+bool PathIsAbsent(const std::string& path);
 bool ForceDirectories(const std::string& path); // create the folder with all missing parents
 bool CreateFolder(const std::string& path);     // one level: the parent must exist already
 bool DeleteFile(const std::string& path);

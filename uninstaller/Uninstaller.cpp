@@ -100,12 +100,13 @@ private:
         return false;
     }
 
-    // Deleted, or gone already. A file that stays is asked about until the user ignores it.
+    // Deleted, or gone already. A file that stays is asked about until the user ignores it;
+    // one the system will not even look at is no file that is gone.
     bool RemoveFile(const std::string& path) const {
         while (true) {
-            if (!platform::FileExists(path)) return true;
+            if (platform::PathIsAbsent(path)) return true;
             if (platform::IsReadOnlyFile(path)) platform::MakeFileWritable(path);
-            if (platform::DeleteFile(path) || !platform::FileExists(path)) return true;
+            if (platform::DeleteFile(path) || platform::PathIsAbsent(path)) return true;
             if (command_.Silent) return false;
             const platform::MessageResult answer = Ask(FormatText(LockedFileText, {path}),
                                                        platform::MessageButtons::RetryIgnore,

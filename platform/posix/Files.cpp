@@ -53,6 +53,12 @@ bool FileExists(const std::string& path) {
 
 bool DirectoryExists(const std::string& path) { return IsFolder(ToSystemPath(path)); }
 
+bool PathIsAbsent(const std::string& path) {
+    struct stat info {};
+    if (lstat(ToSystemPath(path).c_str(), &info) == 0) return false;
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
 bool ForceDirectories(const std::string& path) {
     std::string target = ToSystemPath(path);
     while (target.size() > 1 && target.back() == '/') target.pop_back();

@@ -49,6 +49,12 @@ bool FileExists(const std::string& path) {
 
 bool DirectoryExists(const std::string& path) { return IsFolder(WidePath(path)); }
 
+bool PathIsAbsent(const std::string& path) {
+    if (AttributesOf(WidePath(path)) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 bool ForceDirectories(const std::string& path) {
     std::wstring folder = WidePath(path);
     while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();

@@ -36,6 +36,20 @@ TEST_F(PlatformFilesTest, TellsFilesFromFolders) {
     EXPECT_FALSE(platform::DirectoryExists(PathOf("nothing")));
 }
 
+// Only a name the system says is not there is absent; a name it cannot look at is not.
+TEST_F(PlatformFilesTest, PathIsAbsentOnlyWhenTheSystemSaysSo) {
+    Touch("file.txt");
+    ASSERT_TRUE(platform::ForceDirectories(PathOf("folder")));
+    EXPECT_FALSE(platform::PathIsAbsent(PathOf("file.txt")));
+    EXPECT_FALSE(platform::PathIsAbsent(PathOf("folder")));
+    EXPECT_TRUE(platform::PathIsAbsent(PathOf("nothing")));
+    EXPECT_TRUE(platform::PathIsAbsent(PathOf("missing\\nothing")));
+    EXPECT_TRUE(platform::PathIsAbsent(PathOf("file.txt\\below")));
+#ifdef _WIN32
+    EXPECT_FALSE(platform::PathIsAbsent(PathOf("bad|name.txt"))) << "an invalid name cannot be looked at";
+#endif
+}
+
 TEST_F(PlatformFilesTest, ForceDirectoriesMakesEveryMissingParent) {
     EXPECT_TRUE(platform::ForceDirectories(PathOf("a\\b\\c")));
     EXPECT_TRUE(fs::is_directory(NativePath("a/b/c")));
