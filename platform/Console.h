@@ -13,6 +13,7 @@ void InitConsole();
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 bool InputIsTerminal();
 bool ErrorIsTerminal();
+bool OutputIsTerminal();
 // Shows the prompt on standard error and reads one line from standard input; false at the
 // end of input. With hidden set, the typed characters are not echoed.
 bool ReadConsoleLine(const std::string& prompt, bool hidden, std::string& line);

@@ -15,6 +15,9 @@ bool IsReadOnlyFile(const std::string& path);
 bool MakeFileWritable(const std::string& path);
 // Moves a file to a new name that must not exist yet, to another drive as well.
 bool RenameFile(const std::string& from, const std::string& to);
+// Moves a file to a new name in the same folder, replacing a file of that name at once: the
+// target is either the old file or the new one, never missing or half written.
+bool MoveFileReplacing(const std::string& from, const std::string& to);
 // Copies a file, replacing a file of the target's name; false when nothing was copied.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 // The last-write time as an MS-DOS date/time (local time, two-second steps, date in the high

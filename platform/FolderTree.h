@@ -16,6 +16,8 @@ struct TFolderEntry {
 
 // Every entry of the folder, whatever its attributes; empty when the folder cannot be read.
 std::vector<TFolderEntry> ListFolder(const std::string& folder);
+// The same, but false when the folder cannot be read (an empty folder gives true).
+bool ReadFolder(const std::string& folder, std::vector<TFolderEntry>& entries);
 // Removes the folder (or folder link) when it is empty; false when it stays.
 bool RemoveEmptyFolder(const std::string& folder);
 // Whether the path is a link to a folder elsewhere (a junction or a symbolic link): a path

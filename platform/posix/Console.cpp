@@ -17,6 +17,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 bool ErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 namespace {
 

@@ -52,6 +52,10 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return errno == EXDEV && CopyAcrossFileSystems(source, target);
 }
 
+bool MoveFileReplacing(const std::string& from, const std::string& to) {
+    return std::rename(ToSystemPath(from).c_str(), ToSystemPath(to).c_str()) == 0;
+}
+
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
     std::error_code error;
     return std::filesystem::copy_file(ToSystemPath(from), ToSystemPath(to),

@@ -39,11 +39,11 @@ bool IsRealFolder(const std::string& systemPath) {
 
 }  // namespace
 
-std::vector<TFolderEntry> ListFolder(const std::string& folder) {
+bool ReadFolder(const std::string& folder, std::vector<TFolderEntry>& entries) {
     const std::string systemFolder = posix::ToSystemPath(folder);
-    std::vector<TFolderEntry> entries;
+    entries.clear();
     FolderReader reader(systemFolder);
-    if (!reader.IsOpen()) return entries;
+    if (!reader.IsOpen()) return false;
     while (const dirent* found = reader.Next()) {
         if (IsDotEntry(found->d_name)) continue;
         TFolderEntry entry;
@@ -51,6 +51,12 @@ std::vector<TFolderEntry> ListFolder(const std::string& folder) {
         entry.IsFolder = IsRealFolder(systemFolder + "/" + entry.Name);
         entries.push_back(entry);
     }
+    return true;
+}
+
+std::vector<TFolderEntry> ListFolder(const std::string& folder) {
+    std::vector<TFolderEntry> entries;
+    ReadFolder(folder, entries);
     return entries;
 }
 

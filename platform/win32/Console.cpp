@@ -36,6 +36,7 @@ bool IsConsole(DWORD which) {
 
 bool InputIsTerminal() { return IsConsole(STD_INPUT_HANDLE); }
 bool ErrorIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
+bool OutputIsTerminal() { return IsConsole(STD_OUTPUT_HANDLE); }
 
 bool ReadConsoleLine(const std::string& prompt, bool hidden, std::string& line) {
     std::cerr << prompt << std::flush;

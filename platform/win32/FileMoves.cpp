@@ -35,6 +35,11 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_COPY_ALLOWED) != 0;
 }
 
+bool MoveFileReplacing(const std::string& from, const std::string& to) {
+    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
     constexpr BOOL FailIfExists = FALSE;
     return CopyFileW(WidePath(from).c_str(), WidePath(to).c_str(), FailIfExists) != 0;

@@ -28,14 +28,21 @@ TFolderEntry EntryOf(const WIN32_FIND_DATAW& found) {
 
 }  // namespace
 
-std::vector<TFolderEntry> ListFolder(const std::string& folder) {
-    std::vector<TFolderEntry> entries;
+bool ReadFolder(const std::string& folder, std::vector<TFolderEntry>& entries) {
+    entries.clear();
     WIN32_FIND_DATAW found{};
     FileSearch search(WidePath(folder) + L"\\*.*", found);
-    if (!search.Found()) return entries;
+    // Every folder lists "." at least, so finding nothing means it cannot be read.
+    if (!search.Found()) return false;
     do {
         if (!IsDotEntry(found.cFileName)) entries.push_back(EntryOf(found));
     } while (search.Next(found));
+    return true;
+}
+
+std::vector<TFolderEntry> ListFolder(const std::string& folder) {
+    std::vector<TFolderEntry> entries;
+    ReadFolder(folder, entries);
     return entries;
 }
 

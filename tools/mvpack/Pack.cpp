@@ -1,0 +1,157 @@
+// The packing run. Everything new is written under a temporary name in DIST_FOLDER: the spool,
+// each part (verified by reading it back) and each copied file. Only when all of them are
+// complete do they take their real names, each replacing its old file at once; a run that
+// fails before that removes its temporary files and leaves the folder as it was.
+#include "Pack.h"
+
+#include "PackErrors.h"
+#include "PackReport.h"
+#include "PartFiles.h"
+#include "PartPlan.h"
+#include "PayloadSpool.h"
+#include "PayloadTree.h"
+#include "platform/FileMoves.h"
+#include "platform/Files.h"
+#include "profile/PayloadNames.h"
+#include "profile/ProductValues.h"
+#include "profile/Profile.h"
+#include "zipwrite/ZipWriteFormat.h"
+
+#include <thread>
+
+namespace {
+
+constexpr const char* NewFileSuffix = ".mvpack-new";
+constexpr const char* SpoolSuffix = ".mvpack-spool";
+
+// Temporary files of the run, removed when the run ends unless they took their real names.
+class TemporaryFiles {
+public:
+    TemporaryFiles() = default;
+    ~TemporaryFiles() {
+        for (const std::string& path : paths_) platform::DeleteFile(path);
+    }
+    TemporaryFiles(const TemporaryFiles&) = delete;
+    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
+
+    const std::string& Add(const std::string& path) { return paths_.emplace_back(path); }
+    void Remove(const std::string& path) {
+        platform::DeleteFile(path);
+        std::erase(paths_, path);
+    }
+    // Gives the file its real name, replacing a file of that name.
+    void Commit(const std::string& path, const std::string& finalPath) {
+        if (!platform::MoveFileReplacing(path, finalPath)) throw EWriteFailed(finalPath + ": cannot be replaced");
+        std::erase(paths_, path);
+    }
+
+private:
+    std::vector<std::string> paths_;
+};
+
+// A file copied into the distribution folder under its name there.
+struct TCopy {
+    std::string source;
+    std::string name;
+};
+
+int BuildArchiveCount() {
+    TProductProfile profile;
+    product_values::StorePayload(profile);
+    return profile.ArchiveCount;
+}
+
+std::string BuildPassword() {
+    std::string password = product_values::ArchivePassword();
+    if (password.empty())
+        throw EBadInput("this build has no archive password: configure it with -DMORVANE_ARCHIVE_PASSWORD");
+    return password;
+}
+
+std::vector<TCopy> CopiesOf(const TPackOptions& options) {
+    std::vector<TCopy> copies;
+    if (!options.setupFile.empty()) copies.push_back({options.setupFile, options.setupName});
+    if (!options.readmeFile.empty()) copies.push_back({options.readmeFile, "readme.txt"});
+    if (!options.licenseFile.empty()) copies.push_back({options.licenseFile, "license.txt"});
+    if (!options.iniFile.empty())
+        copies.push_back({options.iniFile, ChangeFileExtension(options.setupName, OverrideExtension)});
+    for (const TCopy& copy : copies)
+        if (!platform::FileExists(copy.source)) throw EBadInput(copy.source + ": no such file");
+    return copies;
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+
+std::string PartName(const TPackOptions& options, int part) {
+    return ArchiveNameFor(options.setupName) + PartSuffix(part);
+}
+
+void CheckPartSizes(const TPackOptions& options, const std::vector<TSpooledEntry>& entries,
+                    const std::vector<std::vector<std::size_t>>& parts) {
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const uint64_t size = PartSize(entries, parts[k]);
+        const std::string name = PartName(options, static_cast<int>(k) + 1);
+        if (options.maxPartSize && size > *options.maxPartSize)
+            throw EBadInput(name + " would be " + std::to_string(size) + " bytes, more than --max-part-size " +
+                            std::to_string(*options.maxPartSize));
+        if (size > zipwrite::LargestSize || parts[k].size() > zipwrite::LargestEntryCount)
+            throw EBadInput(name + " would pass the 4 GiB or 65535 entries that an archive without ZIP64 can hold");
+    }
+}
+
+void WarnOfStaleParts(const TPackOptions& options, int partCount, PackReport& report) {
+    const std::string stale = PartName(options, partCount + 1);
+    if (platform::FileExists(InFolder(options.distFolder, stale)))
+        report.Warning(InFolder(options.distFolder, stale) + ": left from another build; the setup program of this build reads " +
+                       std::to_string(partCount) + " part(s) and not this one");
+}
+
+}  // namespace
+
+int PackDistribution(const TPackOptions& options, PackReport& report) {
+    const std::string password = BuildPassword();
+    const int partCount = BuildArchiveCount();
+    const std::vector<TCopy> copies = CopiesOf(options);
+    const TPayloadTree tree = ScanPayload(options.payloadFolder);
+    for (const std::string& skipped : tree.Skipped) report.Warning(skipped);
+    if (tree.FileCount < partCount) PlanParts({}, partCount);  // raises the error of too few files
+    if (!platform::DirectoryExists(options.distFolder) && !platform::ForceDirectories(options.distFolder))
+        throw EWriteFailed(options.distFolder + ": cannot create this folder");
+
+    TemporaryFiles temporary;
+    report.Start(tree.FileCount, tree.FileBytes, partCount);
+    const std::string spool = temporary.Add(InFolder(options.distFolder, PartName(options, 1) + SpoolSuffix));
+    const std::vector<TSpooledEntry> entries =
+        SpoolPayload(tree.Items, password, spool, std::thread::hardware_concurrency(),
+                     [&](const TPayloadItem& item, const TSpooledEntry& entry, uint64_t done) {
+                         report.EntryDone(item, entry, done);
+                     });
+    const std::vector<std::vector<std::size_t>> parts = PlanParts(entries, partCount);
+    CheckPartSizes(options, entries, parts);
+
+    std::vector<std::pair<std::string, std::string>> ready;  // temporary path, final path
+    for (int k = 1; k <= partCount; ++k) {
+        const std::string name = PartName(options, k);
+        const std::string finalPath = InFolder(options.distFolder, name);
+        const std::string path = temporary.Add(finalPath + NewFileSuffix);
+        WritePart(spool, entries, parts[k - 1], path);
+        ready.emplace_back(path, finalPath);
+    }
+    temporary.Remove(spool);
+    for (int k = 1; k <= partCount; ++k) {
+        const std::string name = PartName(options, k);
+        VerifyPart(ready[k - 1].first, name, entries, parts[k - 1], password);
+        report.Line(name + ": " + std::to_string(parts[k - 1].size()) + " entries, " +
+                    std::to_string(PartSize(entries, parts[k - 1])) + " bytes, verified");
+    }
+    for (const TCopy& copy : copies) {
+        const std::string finalPath = InFolder(options.distFolder, copy.name);
+        const std::string path = temporary.Add(finalPath + NewFileSuffix);
+        if (!platform::CopyFileReplacing(copy.source, path)) throw EWriteFailed(finalPath + ": cannot be written");
+        ready.emplace_back(path, finalPath);
+        report.Line(copy.name + ": copied from " + copy.source);
+    }
+    for (const auto& [path, finalPath] : ready) temporary.Commit(path, finalPath);
+    WarnOfStaleParts(options, partCount, report);
+    return report.WarningCount() > 0 ? ExitWarnings : ExitOk;
+}

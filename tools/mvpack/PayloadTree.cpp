@@ -1,0 +1,77 @@
+// The walk through the payload folder. Links to files are followed (the file is packed);
+// links to folders are skipped, so that a loop cannot make the walk endless; devices, pipes
+// and sockets are skipped with a warning.
+#include "PayloadTree.h"
+
+#include "PackErrors.h"
+#include "StoredNames.h"
+#include "platform/FolderTree.h"
+#include "zipwrite/ZipWriteFormat.h"
+
+#include <algorithm>
+
+namespace {
+
+class PayloadWalk {
+public:
+    explicit PayloadWalk(TPayloadTree& tree) : tree_(tree) {}
+
+    void Folder(const std::string& path, const std::string& storedPrefix) {
+        std::vector<platform::TFolderEntry> entries;
+        if (!platform::ReadFolder(path, entries)) throw EBadInput(path + ": cannot read this folder");
+        std::sort(entries.begin(), entries.end(),
+                  [](const platform::TFolderEntry& a, const platform::TFolderEntry& b) { return a.Name < b.Name; });
+        for (const platform::TFolderEntry& entry : entries) Entry(path + "\\" + entry.Name, storedPrefix + entry.Name, entry);
+    }
+
+private:
+    void Entry(const std::string& path, const std::string& storedName, const platform::TFolderEntry& entry) {
+        // Checked before the system is asked: a name with a backslash would name another path.
+        CheckName(path, storedName);
+        if (entry.IsFolderLink) return Skip(path, "a link to a folder");
+        TPayloadItem item;
+        item.SourcePath = path;
+        item.Facts = platform::FileFactsOf(path);
+        switch (item.Facts.Kind) {
+            case platform::FileKind::Missing: throw EBadInput(path + ": cannot be read (gone, or a link to nothing)");
+            case platform::FileKind::Other: return Skip(path, "neither a file nor a folder");
+            case platform::FileKind::Folder:
+                if (!entry.IsFolder) return Skip(path, "a link to a folder");
+                item.IsFolder = true;
+                item.StoredName = storedName + "/";
+                break;
+            case platform::FileKind::File:
+                if (item.Facts.Size > zipwrite::LargestSize)
+                    throw EBadInput(path + ": larger than the 4 GiB an archive entry can hold");
+                item.StoredName = storedName;
+                ++tree_.FileCount;
+                tree_.FileBytes += item.Facts.Size;
+                break;
+        }
+        CheckName(path, item.StoredName);
+        const bool isFolder = item.IsFolder;
+        tree_.Items.push_back(std::move(item));
+        if (isFolder) Folder(path, storedName + "/");
+    }
+
+    static void CheckName(const std::string& path, const std::string& storedName) {
+        const std::string problem = StoredNameProblem(storedName);
+        if (!problem.empty()) throw EBadInput(path + ": cannot be stored in the archive: " + problem);
+    }
+
+    void Skip(const std::string& path, const std::string& why) {
+        tree_.Skipped.push_back(path + ": skipped, " + why);
+    }
+
+    TPayloadTree& tree_;
+};
+
+}  // namespace
+
+TPayloadTree ScanPayload(const std::string& payloadFolder) {
+    if (platform::FileFactsOf(payloadFolder).Kind != platform::FileKind::Folder)
+        throw EBadInput(payloadFolder + ": no such folder");
+    TPayloadTree tree;
+    PayloadWalk(tree).Folder(payloadFolder, "");
+    return tree;
+}
