@@ -68,13 +68,13 @@ test-fuzz: fuzzers
 # Fuzzers first, so that the test runners' summaries close the output.
 test: test-fuzz test-asan test-tsan test-windows test-linux
 
-# The demo needs only the setup program, the uninstaller and the demo's helper of the
-# Windows build.
+# The demo needs only the setup program, the uninstaller, the demo's helper and the packer of
+# the Windows build.
 # GUI=1 runs the installation interactively, on the display that DISPLAY names.
 demo: setup
 	@$(CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
-	@cmake --build $(BUILD)/windows -j $(JOBS) --target setup remvalo mvdemo
+	@cmake --build $(BUILD)/windows -j $(JOBS) --target setup remvalo mvdemo mvpack
 	@bash scripts/demo.sh $(BUILD)/windows $(if $(filter 1,$(GUI)),--gui)
 
 bench: linux

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Speed and memory of mvunzip against the common unzip tools, with hyperfine.
+# Speed and memory of mvunzip against the common unzip tools, and of mvpack against zip -9,
+# with hyperfine.
 #
 # Deflate: a corpus of about 70 MB from this machine's own files (headers from /usr/include,
 # programs from /usr/bin), packed with zip -9; test (mvunzip -t, unzip -tqq, 7z t) and
@@ -93,6 +94,30 @@ echo "== peak memory of mvunzip -t (one core / every core)"
 echo "  small archive: $(peak_kb $one -t -q "$small") KB / $(peak_kb "$mvunzip" -t -q "$small") KB"
 echo "  corpus:        $(peak_kb $one -t -q "$work/corpus.zip") KB / $(peak_kb "$mvunzip" -t -q "$work/corpus.zip") KB"
 echo "  one stream:    $(peak_kb $one -t -q "$work/single.zip") KB"
+
+# --- packing: mvpack against zip -9 -P ------------------------------------------------------
+# The same corpus packed with encryption under the build's password: mvpack into its
+# distribution folder, zip -9 into one archive. Targets: mvpack's part within 1% of zip's
+# size, its time at most 0.6 of zip's.
+mvpack=$build/tools/mvpack/mvpack
+password=$(sed -n 's/^MORVANE_ARCHIVE_PASSWORD:[A-Z]*=//p' "$build/CMakeCache.txt")
+echo
+echo "== Packing the corpus: mvpack against zip -9 -P"
+(
+  cd "$work"
+  hyperfine -N --warmup 1 --runs "$runs" --style none --export-csv "$work/result.csv" \
+    --prepare "rm -f $out/zip-corpus.zip" \
+    "$mvpack -q corpus $out/mvpack-dist" "zip -9 -q -r -P $password $out/zip-corpus.zip corpus" >/dev/null
+)
+ours_bytes=$(stat -c %s "$out/mvpack-dist/setup.dat")
+zip_bytes=$(stat -c %s "$out/zip-corpus.zip")
+awk -F, -v ours="$ours_bytes" -v peer="$zip_bytes" 'NR > 1 { t[NR] = $2 }
+  END {
+    printf "  mvpack     %8.3f s  %12d bytes\n", t[2], ours
+    printf "  zip -9 -P  %8.3f s  %12d bytes\n", t[3], peer
+    printf "  time ratio mvpack/zip: %.2f (target at most 0.60)\n", t[2] / t[3]
+    printf "  size ratio mvpack/zip: %.4f (target at most 1.01)\n", ours / peer
+  }' "$work/result.csv"
 
 # --- the pre-Deflate methods -------------------------------------------------------------
 for method in shrink implode; do

@@ -2,12 +2,13 @@
 # The demo: the life of the product, an installation of the bundled demo payload by the
 # setup program and its removal by the uninstaller.
 #
-# It packs demo/payload with the build's archive password into setup.dat, adding one larger
-# file generated here (not kept in the repository) so that the progress window stays on
-# screen long enough for its picture, and lays out a distribution folder as a distributor
-# ships it: setup.exe, setup.dat, readme.txt, license.txt and a setup.ini that starts the
-# installation by itself (AutoRun=1), skips the final message (FinalMessage=0) and installs
-# into the demo folder, not into Program Files. The payload ships the uninstaller remvalo.exe
+# It copies demo/payload, adding one larger file generated here (not kept in the repository)
+# so that the progress window stays on screen long enough for its picture, and lays out a
+# distribution folder as a distributor does, with the build's mvpack.exe: setup.dat packed
+# under the password built into the packer and the setup program alike, setup.exe,
+# readme.txt, license.txt and a setup.ini that starts the installation by itself
+# (AutoRun=1), skips the final message (FinalMessage=0) and installs into the demo folder,
+# not into Program Files. The payload ships the uninstaller remvalo.exe
 # of this build in its SYSTEM folder, as a distributor ships it: the installation puts it
 # into the system folder, so that both uninstall shortcuts are made. The Wine prefix inside
 # the demo folder is the demo's machine (demo/machine), a 64-bit Windows on which the 32-bit
@@ -57,6 +58,7 @@ machine_system_folder() {
 setup_exe=$build/app/setup.exe
 remvalo_exe=$build/uninstaller/remvalo.exe
 helper=$build/tools/mvdemo/mvdemo.exe
+packer=$build/tools/mvpack/mvpack.exe
 log_name=tmorvaneql4.log
 group_name="Morvane for ZI4"
 
@@ -83,28 +85,17 @@ wine_run() { "$root/scripts/wine-run.sh" "$@"; }
 # starts with the screen (or none) that it is given.
 wine_settle() { WINEPREFIX=$MORVANE_WINEPREFIX wineserver -w; }
 
-password() {
-  local value
-  value=$(sed -n 's/^MORVANE_ARCHIVE_PASSWORD:[A-Z]*=//p' "$build/CMakeCache.txt")
-  [ -n "$value" ] || die "$build was configured without MORVANE_ARCHIVE_PASSWORD"
-  printf '%s' "$value"
-}
-
-pack_payload() {
+# The payload: the demo's stand-ins and the large file. In path order the stand-ins
+# Morvane.chm and others come before it, so the progress window shows the copying of files
+# while its bar moves.
+make_payload() {
   rm -rf "$payload"
   cp -r "$root/demo/payload" "$payload"
   cp "$remvalo_exe" "$payload/SYSTEM/remvalo.exe"
   head -c "$LARGE_FILE_RAW_BYTES" /dev/urandom | base64 >"$payload/$LARGE_FILE"
-  # The stand-ins first, the large file last: the progress window then shows the copying
-  # of files while its bar moves.
-  (
-    cd "$payload"
-    { find . -type f ! -path "./$LARGE_FILE" | sort; echo "./$LARGE_FILE"; } |
-      TZ=UTC zip -q -X -P "$archive_password" -@ "$dist/setup.dat"
-  )
 }
 
-# setup.ini beside setup.exe, in the Windows profile-file layout.
+# The override file for setup.exe, in the Windows profile-file layout; mvpack copies it in.
 write_override_file() {
   local unattended=$1
   {
@@ -114,17 +105,23 @@ write_override_file() {
       printf 'AutoRun=1\r\n'
       printf 'FinalMessage=0\r\n'
     fi
-  } >"$dist/setup.ini"
+  } >"$work/setup.ini"
 }
 
 lay_out_distribution() {
   rm -rf "$dist" "$install_dir" "$shots"
-  mkdir -p "$dist" "$shots"
+  mkdir -p "$shots"
   cp -r "$machine/ZI4Morvane" "$install_dir"
-  cp "$setup_exe" "$dist/setup.exe"
-  cp "$root/demo/readme.txt" "$root/demo/license.txt" "$dist/"
-  pack_payload
+  make_payload
   write_override_file "$([ "$gui" = --gui ] && echo no || echo yes)"
+  echo "== mvpack: the distribution folder"
+  wine_run "$packer" -q --setup "$(windows_path "$setup_exe")" \
+    --readme "$(windows_path "$root/demo/readme.txt")" --license "$(windows_path "$root/demo/license.txt")" \
+    --ini "$(windows_path "$work/setup.ini")" "$(windows_path "$payload")" "$(windows_path "$dist")" ||
+    die "mvpack could not make the distribution folder"
+  wine_settle
+  wine_run "$packer" -l "$(windows_path "$dist")" | tr -d '\r' | sed 's/^/  /'
+  wine_settle
 }
 
 # The demo's machine: a Wine prefix that keeps between demos, without what an earlier demo
@@ -349,10 +346,9 @@ report() {
   echo; echo "The demo installation and its removal are complete."
 }
 
-for program in "$setup_exe" "$remvalo_exe" "$helper"; do
-  [ -f "$program" ] || die "$program is missing: build the targets setup, remvalo and mvdemo of $build first"
+for program in "$setup_exe" "$remvalo_exe" "$helper" "$packer"; do
+  [ -f "$program" ] || die "$program is missing: build the targets setup, remvalo, mvdemo and mvpack of $build first"
 done
-archive_password=$(password)
 lay_out_distribution
 echo "== the distribution folder: $dist"
 (cd "$dist" && ls -l --time-style=+ | tail -n +2 | awk '{printf "  %10d  %s\n", $5, $NF}')
