@@ -1,13 +1,14 @@
 // Packs the payload's files on all cores while one consumer takes the results in path order.
-// Workers start files in path order and run ahead of the consumer by a bounded amount of
-// packed bytes, so memory stays bounded and the result does not depend on the core count.
+// The work comes in pieces (zipwrite::PieceSize bytes of a file), so that a large file keeps
+// every core busy too. Workers start pieces in path order and run ahead of the consumer by
+// a bounded amount of packed bytes, so memory stays bounded; where the pieces fall depends
+// on the file sizes alone, so the result does not depend on the core count.
 #pragma once
 
 #include "PayloadTree.h"
 #include "zipwrite/PackFile.h"
 
 #include <condition_variable>
-#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,7 +27,14 @@ public:
     zipwrite::TPackedFile Take(std::size_t index);
 
 private:
+    struct Piece {
+        std::size_t item;
+        uint64_t number;
+        bool last;
+    };
     struct Slot {
+        std::vector<zipwrite::TDeflatedPiece> pieces;
+        uint64_t piecesLeft = 0;
         std::optional<zipwrite::TPackedFile> packed;
         std::string failure;
         bool done = false;
@@ -34,13 +42,18 @@ private:
 
     void Work();
     bool MayStart() const;  // under the lock
+    void Finish(const Piece& piece, zipwrite::TDeflatedPiece result, std::string failure,
+                std::unique_lock<std::mutex>& lock);
+    void Fail(Slot& slot, std::string failure);  // under the lock
+    static std::size_t PieceBytes(const Slot& slot);
 
     const std::vector<TPayloadItem>& items_;
     const std::string password_;
+    std::vector<Piece> work_;
     std::vector<Slot> slots_;
-    std::size_t nextToStart_ = 0;
-    std::size_t nextToTake_ = 0;
-    std::size_t heldBytes_ = 0;  // packed and not yet taken
+    std::size_t nextToStart_ = 0;  // in work_
+    std::size_t nextToTake_ = 0;   // in items_
+    std::size_t heldBytes_ = 0;    // packed and not yet taken
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;

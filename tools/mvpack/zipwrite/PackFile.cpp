@@ -1,7 +1,8 @@
-// Packing of one file: a first pass deflates it while taking its CRC-32; a file that does not
-// shrink is read a second time into the entry as it is. The encryption header, whose check
-// byte needs the CRC, is filled in front of the data last, and everything is encrypted in
-// place. zlib does the Deflate work (raw Deflate, no zlib wrapper).
+// Packing of one file with zlib (raw Deflate, no zlib wrapper). A piece reads its 32 KiB of
+// dictionary and its own bytes with one seek; the CRC-32 of the whole file is combined from
+// the pieces' CRCs. A file that does not shrink is read a second time into the entry as it
+// is, and must give the same CRC. The encryption header, whose check byte needs the CRC,
+// goes in front last, and everything is encrypted in place.
 #include "PackFile.h"
 
 #include "Encryption.h"
@@ -17,16 +18,17 @@ namespace zipwrite {
 
 namespace {
 
+constexpr uint64_t DictionarySize = 32u << 10;  // the Deflate window
 constexpr int32_t ReadPieceSize = 1 << 20;
 constexpr std::size_t OutputGrowth = 1 << 16;
 constexpr int RawDeflateWindowBits = -MAX_WBITS;  // negative: no zlib header or trailer
-constexpr int LargestMemLevel = 9;
+constexpr int HashMemLevel = 8;  // zlib's default; its largest, 9, packed the bench corpus larger and slower
 
 // A zlib Deflate stream at the best compression, ended on destruction.
 class RawDeflater {
 public:
     RawDeflater() {
-        if (deflateInit2(&stream_, Z_BEST_COMPRESSION, Z_DEFLATED, RawDeflateWindowBits, LargestMemLevel,
+        if (deflateInit2(&stream_, Z_BEST_COMPRESSION, Z_DEFLATED, RawDeflateWindowBits, HashMemLevel,
                          Z_DEFAULT_STRATEGY) != Z_OK)
             throw std::runtime_error("zlib could not start a Deflate stream");
     }
@@ -34,11 +36,16 @@ public:
     RawDeflater(const RawDeflater&) = delete;
     RawDeflater& operator=(const RawDeflater&) = delete;
 
-    // Compresses the piece onto the end of out (out[0, used) holds what came before).
-    void Add(const uint8_t* data, std::size_t count, bool last, std::vector<uint8_t>& out, std::size_t& used) {
+    void SetDictionary(const uint8_t* data, std::size_t count) {
+        if (count > 0 && deflateSetDictionary(&stream_, data, static_cast<uInt>(count)) != Z_OK)
+            throw std::runtime_error("zlib refused a Deflate dictionary");
+    }
+
+    // Compresses the bytes onto the end of out; flush is Z_NO_FLUSH, Z_SYNC_FLUSH or Z_FINISH.
+    void Add(const uint8_t* data, std::size_t count, int flush, std::vector<uint8_t>& out) {
         stream_.next_in = const_cast<Bytef*>(data);
         stream_.avail_in = static_cast<uInt>(count);
-        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
+        std::size_t used = out.size();
         int result;
         do {
             if (out.size() < used + OutputGrowth) out.resize(std::max(out.size() * 3 / 2, used + OutputGrowth));
@@ -47,39 +54,32 @@ public:
             result = deflate(&stream_, flush);
             used = out.size() - stream_.avail_out;
             if (result == Z_STREAM_ERROR) throw std::runtime_error("zlib failed while deflating");
-        } while (stream_.avail_out == 0 || (last && result != Z_STREAM_END));
+        } while (stream_.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+        out.resize(used);
     }
 
 private:
     z_stream stream_{};
 };
 
-uint32_t AddToCrc(uint32_t crc, const uint8_t* data, std::size_t count) {
-    return static_cast<uint32_t>(crc32(crc, data, static_cast<uInt>(count)));
+uint32_t Crc(const uint8_t* data, std::size_t count) {
+    return static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), data, static_cast<uInt>(count)));
 }
 
-// The deflated data of the file behind room for the encryption header; sets the CRC and size.
-std::vector<uint8_t> DeflateFile(const std::string& path, TPackedFile& packed) {
-    TFileStream file(path, fmOpenRead | fmShareDenyWrite);
-    RawDeflater deflater;
-    std::vector<uint8_t> piece(ReadPieceSize);
-    std::vector<uint8_t> out;
-    std::size_t used = zipformat::EncryptionHeaderSize;
-    uint32_t crc = AddToCrc(0, nullptr, 0);
-    uint64_t total = 0;
-    for (;;) {
-        const int32_t got = file.Read(piece.data(), ReadPieceSize);
-        const bool last = got < ReadPieceSize;
-        crc = AddToCrc(crc, piece.data(), static_cast<std::size_t>(got));
-        total += static_cast<uint64_t>(got);
-        if (total > LargestSize) throw std::runtime_error(path + ": larger than the 4 GiB an archive entry can hold");
-        deflater.Add(piece.data(), static_cast<std::size_t>(got), last, out, used);
-        if (last) break;
+// Reads up to count bytes; fewer only at the end of the file.
+std::size_t ReadUpTo(TFileStream& file, uint8_t* data, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const auto want = static_cast<int32_t>(std::min<std::size_t>(count - done, ReadPieceSize));
+        const int32_t got = file.Read(data + done, want);
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
     }
-    out.resize(used);
-    packed.Crc32 = crc;
-    packed.UncompressedSize = total;
-    return out;
+    return done;
+}
+
+[[noreturn]] void FileChanged(const std::string& path) {
+    throw std::runtime_error(path + ": the file changed while it was being packed");
 }
 
 // The file's bytes as they are, behind room for the encryption header.
@@ -87,29 +87,63 @@ std::vector<uint8_t> ReadStored(const std::string& path, const TPackedFile& pack
     TFileStream file(path, fmOpenRead | fmShareDenyWrite);
     std::vector<uint8_t> out(zipformat::EncryptionHeaderSize + packed.UncompressedSize);
     uint8_t* data = out.data() + zipformat::EncryptionHeaderSize;
-    std::size_t done = 0;
-    while (done < packed.UncompressedSize) {
-        const auto want = static_cast<int32_t>(std::min<uint64_t>(ReadPieceSize, packed.UncompressedSize - done));
-        const int32_t got = file.Read(data + done, want);
-        if (got <= 0) break;
-        done += static_cast<std::size_t>(got);
-    }
     uint8_t extra;
-    if (done != packed.UncompressedSize || file.Read(&extra, 1) != 0 ||
-        AddToCrc(AddToCrc(0, nullptr, 0), data, done) != packed.Crc32)
-        throw std::runtime_error(path + ": the file changed while it was being packed");
+    if (ReadUpTo(file, data, packed.UncompressedSize) != packed.UncompressedSize || file.Read(&extra, 1) != 0 ||
+        Crc(data, packed.UncompressedSize) != packed.Crc32)
+        FileChanged(path);
     return out;
 }
 
 }  // namespace
 
-TPackedFile PackFile(const std::string& path, const std::string& password) {
+uint64_t PieceCount(uint64_t fileSize) { return std::max<uint64_t>(1, (fileSize + PieceSize - 1) / PieceSize); }
+
+TDeflatedPiece DeflatePiece(const std::string& path, uint64_t piece, bool last) {
+    TFileStream file(path, fmOpenRead | fmShareDenyWrite);
+    const uint64_t start = piece * PieceSize;
+    const uint64_t dictionary = std::min(start, DictionarySize);
+    file.Seek(static_cast<int64_t>(start - dictionary), soBeginning);
+    std::vector<uint8_t> input(dictionary + PieceSize);
+    if (ReadUpTo(file, input.data(), dictionary) != dictionary) FileChanged(path);
+    RawDeflater deflater;
+    deflater.SetDictionary(input.data(), dictionary);
+    TDeflatedPiece result;
+    result.Crc32 = Crc(nullptr, 0);
+    for (;;) {
+        const std::size_t got = ReadUpTo(file, input.data() + dictionary, PieceSize);
+        const bool end = got < PieceSize || !last;
+        if (!last && got < PieceSize) FileChanged(path);
+        result.Crc32 = static_cast<uint32_t>(crc32(result.Crc32, input.data() + dictionary, static_cast<uInt>(got)));
+        result.Size += got;
+        if (result.Size > LargestSize) throw std::runtime_error(path + ": larger than the 4 GiB an archive entry can hold");
+        deflater.Add(input.data() + dictionary, got, !end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH, result.Bytes);
+        if (end) break;
+    }
+    return result;
+}
+
+TPackedFile JoinPieces(const std::string& path, std::vector<TDeflatedPiece>& pieces, const std::string& password) {
     TPackedFile packed;
     packed.Method = zipformat::MethodDeflated;
-    packed.Bytes = DeflateFile(path, packed);
-    if (packed.Bytes.size() - zipformat::EncryptionHeaderSize >= packed.UncompressedSize) {
+    packed.Crc32 = Crc(nullptr, 0);
+    std::size_t deflated = 0;
+    for (const TDeflatedPiece& piece : pieces) {
+        packed.Crc32 = static_cast<uint32_t>(crc32_combine(packed.Crc32, piece.Crc32, static_cast<z_off_t>(piece.Size)));
+        packed.UncompressedSize += piece.Size;
+        deflated += piece.Bytes.size();
+    }
+    if (packed.UncompressedSize > LargestSize)
+        throw std::runtime_error(path + ": larger than the 4 GiB an archive entry can hold");
+    if (deflated >= packed.UncompressedSize) {
         packed.Method = zipformat::MethodStored;
         packed.Bytes = ReadStored(path, packed);
+    } else {
+        packed.Bytes.reserve(zipformat::EncryptionHeaderSize + deflated);
+        packed.Bytes.resize(zipformat::EncryptionHeaderSize);
+        for (TDeflatedPiece& piece : pieces) {
+            packed.Bytes.insert(packed.Bytes.end(), piece.Bytes.begin(), piece.Bytes.end());
+            piece.Bytes = {};
+        }
     }
     TraditionalEncryptor encryptor(password);
     encryptor.EncryptHeader(packed.Bytes.data(), packed.Crc32);
