@@ -25,5 +25,8 @@ struct TFileFacts {
 
 // Follows links: a link to a file reports the file.
 TFileFacts FileFactsOf(const std::string& path);
+// Whether both paths name the same existing file or folder (through links and other
+// spellings as well).
+bool IsSameFile(const std::string& first, const std::string& second);
 
 }  // namespace platform

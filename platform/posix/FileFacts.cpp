@@ -26,4 +26,11 @@ TFileFacts FileFactsOf(const std::string& path) {
     return facts;
 }
 
+bool IsSameFile(const std::string& first, const std::string& second) {
+    struct stat a {};
+    struct stat b {};
+    return stat(posix::ToSystemPath(first).c_str(), &a) == 0 && stat(posix::ToSystemPath(second).c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 }  // namespace platform

@@ -189,6 +189,13 @@ if [ "$(id -u)" -ne 0 ]; then
   check "an unreadable folder" bad_payload unreadable-folder "closed: cannot read this folder" bash -c 'mkdir closed && chmod 000 closed'
 fi
 
+# A distribution folder inside the payload folder would pack the last distribution again.
+check "dist folder inside the payload" exit_code 2 "$mvpack" "$work/one-file" "$work/one-file/new/dist"
+check "dist inside is named" says "the distribution folder lies inside the payload folder"
+check "nothing made inside" only_files "$work/one-file" only.txt
+check "the payload folder as dist" exit_code 2 "$mvpack" "$work/one-file" "$work/one-file"
+check "a relative dist inside" exit_code 2 bash -c "cd '$work/one-file' && '$mvpack' . dist"
+
 # A distribution folder that cannot be made: a write failure.
 echo "a file" > "$work/plain-file"
 check "dist folder cannot be made" exit_code 3 "$mvpack" "$src" "$work/plain-file/dist"

@@ -112,7 +112,7 @@ int PackDistribution(const TPackOptions& options, PackReport& report) {
     const std::string password = BuildPassword();
     const int partCount = BuildArchiveCount();
     const std::vector<TCopy> copies = CopiesOf(options);
-    const TPayloadTree tree = ScanPayload(options.payloadFolder);
+    const TPayloadTree tree = ScanPayload(options.payloadFolder, options.distFolder);
     for (const std::string& skipped : tree.Skipped) report.Warning(skipped);
     if (tree.FileCount < partCount) PlanParts({}, partCount);  // raises the error of too few files
     if (!platform::DirectoryExists(options.distFolder) && !platform::ForceDirectories(options.distFolder))

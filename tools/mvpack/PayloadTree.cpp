@@ -12,11 +12,25 @@
 
 namespace {
 
+// The folder itself when it exists, else its nearest existing parent (for a relative path
+// without one, the current folder): the distribution folder will be made there.
+std::string NearestExisting(std::string path) {
+    while (platform::FileFactsOf(path).Kind == platform::FileKind::Missing) {
+        const std::size_t separator = path.find_last_of("\\/");
+        if (separator == std::string::npos) return ".";
+        path = separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+    }
+    return path;
+}
+
 class PayloadWalk {
 public:
-    explicit PayloadWalk(TPayloadTree& tree) : tree_(tree) {}
+    PayloadWalk(TPayloadTree& tree, const std::string& distFolder)
+        : tree_(tree), distFolder_(distFolder), distPlace_(NearestExisting(distFolder)) {}
 
     void Folder(const std::string& path, const std::string& storedPrefix) {
+        if (platform::IsSameFile(path, distPlace_))
+            throw EBadInput(distFolder_ + ": the distribution folder lies inside the payload folder");
         std::vector<platform::TFolderEntry> entries;
         if (!platform::ReadFolder(path, entries)) throw EBadInput(path + ": cannot read this folder");
         std::sort(entries.begin(), entries.end(),
@@ -64,14 +78,16 @@ private:
     }
 
     TPayloadTree& tree_;
+    const std::string& distFolder_;
+    const std::string distPlace_;
 };
 
 }  // namespace
 
-TPayloadTree ScanPayload(const std::string& payloadFolder) {
+TPayloadTree ScanPayload(const std::string& payloadFolder, const std::string& distFolder) {
     if (platform::FileFactsOf(payloadFolder).Kind != platform::FileKind::Folder)
         throw EBadInput(payloadFolder + ": no such folder");
     TPayloadTree tree;
-    PayloadWalk(tree).Folder(payloadFolder, "");
+    PayloadWalk(tree, distFolder).Folder(payloadFolder, "");
     return tree;
 }

@@ -23,5 +23,6 @@ struct TPayloadTree {
 };
 
 // Raises EBadInput, naming the file or folder, when the payload folder or a folder below it
-// cannot be read, or a name cannot be stored.
-TPayloadTree ScanPayload(const std::string& payloadFolder);
+// cannot be read, a name cannot be stored, or the distribution folder lies inside (it would
+// pack an earlier distribution into the new one).
+TPayloadTree ScanPayload(const std::string& payloadFolder, const std::string& distFolder);
