@@ -1,11 +1,22 @@
-// mvpack's two rules that the command-line test cannot reach from a Linux file system: names
-// at the 65535-byte limit, and the cuts between payload parts for sizes chosen at will.
+// What the command-line test of mvpack cannot reach from Linux: names at the 65535-byte
+// limit, the cuts between payload parts for sizes chosen at will, and (in the Windows build)
+// the hidden and system attributes of payload files.
+#include "Options.h"
+#include "Pack.h"
 #include "PackErrors.h"
+#include "PackReport.h"
 #include "PartPlan.h"
 #include "StoredNames.h"
+#include "platform/FileFacts.h"
+#include "platform/Files.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
+#include "zip/VCLUnZip.h"
+#include "zipwrite/ZipWriteFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -82,6 +93,44 @@ TEST(PartPlan, LastEntryIsAFile) {
 TEST(PartPlan, FewerFilesThanParts) {
     EXPECT_THROW(PlanParts(Entries({100, -1, -1}), 2), EBadInput);
     EXPECT_THROW(PlanParts(Entries({}), 1), EBadInput);
+}
+
+// The attribute byte and the host system that a packed payload states, by entry name.
+TEST(Pack, AttributesAndHostSystem) {
+    testsupport::TempFolder payload;
+    testsupport::TempFolder dist;
+    testsupport::WriteFileBytes(payload / "plain.txt", "plain");
+    testsupport::WriteFileBytes(payload / "locked.txt", "locked");
+    testsupport::WriteFileBytes(payload / "hidden.sys", "hidden and system");
+    ASSERT_TRUE(platform::FileSetAttr(payload / "locked.txt", platform::DosReadOnly));
+#if defined(_WIN32)
+    const uint8_t hiddenSystem = platform::DosHidden | platform::DosSystem;
+#else
+    const uint8_t hiddenSystem = 0;  // POSIX has no such attributes
+#endif
+    if (hiddenSystem != 0) ASSERT_TRUE(platform::FileSetAttr(payload / "hidden.sys", hiddenSystem));
+
+    TPackOptions options;
+    options.payloadFolder = payload.Path();
+    options.distFolder = dist.Path();
+    PackReport report(true);
+    ASSERT_EQ(PackDistribution(options, report), ExitOk);
+
+    TVCLUnZip zip;
+    zip.DoProcessMessages = false;
+    zip.SetZipName(dist / "setup.dat");
+    zip.OpenZip();
+    std::map<std::string, uint32_t> attributes;
+    for (int i = 0; i < zip.Count(); ++i) {
+        const TZipHeaderInfo& entry = zip.SortedEntries()->Item(i);
+        EXPECT_EQ(entry.VersionMadeBy, zipwrite::VersionMadeBy) << entry.FullName();
+        attributes[entry.FullName()] = entry.ExternalAttributes;
+    }
+    zip.CloseZip();
+    EXPECT_EQ(attributes["plain.txt"], 0u);
+    EXPECT_EQ(attributes["locked.txt"], platform::DosReadOnly);
+    EXPECT_EQ(attributes["hidden.sys"], hiddenSystem);
+    platform::FileSetAttr(payload / "hidden.sys", 0);
 }
 
 }  // namespace
