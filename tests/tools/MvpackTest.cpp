@@ -5,6 +5,7 @@
 #include "Pack.h"
 #include "PackErrors.h"
 #include "PackReport.h"
+#include "PackingPool.h"
 #include "PartPlan.h"
 #include "StoredNames.h"
 #include "platform/FileFacts.h"
@@ -131,6 +132,29 @@ TEST(Pack, AttributesAndHostSystem) {
     EXPECT_EQ(attributes["locked.txt"], platform::DosReadOnly);
     EXPECT_EQ(attributes["hidden.sys"], hiddenSystem);
     platform::FileSetAttr(payload / "hidden.sys", 0);
+}
+
+// A file that cannot be read, between two that can, among several pieces each: the files
+// before it arrive, it fails with its name, and the workers still waiting stop.
+TEST(PackingPool, AFailedFileIsReportedInPathOrder) {
+    testsupport::TempFolder payload;
+    const std::string large(3 * zipwrite::PieceSize + 17, 'x');
+    std::vector<TPayloadItem> items(3);
+    for (const int i : {0, 2}) {
+        items[i].SourcePath = payload / ("file" + std::to_string(i));
+        testsupport::WriteFileBytes(items[i].SourcePath, large);
+        items[i].Facts = platform::FileFactsOf(items[i].SourcePath);
+    }
+    items[1].SourcePath = payload / "gone";
+    items[1].Facts.Size = large.size();
+    PackingPool pool(items, "password", 2);
+    EXPECT_EQ(pool.Take(0).UncompressedSize, large.size());
+    try {
+        pool.Take(1);
+        ADD_FAILURE() << "a missing file was packed";
+    } catch (const EBadInput& e) {
+        EXPECT_NE(std::string(e.what()).find("gone"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace
