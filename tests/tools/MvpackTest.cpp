@@ -109,7 +109,9 @@ TEST(Pack, AttributesAndHostSystem) {
 #else
     const uint8_t hiddenSystem = 0;  // POSIX has no such attributes
 #endif
-    if (hiddenSystem != 0) ASSERT_TRUE(platform::FileSetAttr(payload / "hidden.sys", hiddenSystem));
+    if (hiddenSystem != 0) {
+        ASSERT_TRUE(platform::FileSetAttr(payload / "hidden.sys", hiddenSystem));
+    }
 
     TPackOptions options;
     options.payloadFolder = payload.Path();

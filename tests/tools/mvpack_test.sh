@@ -198,6 +198,8 @@ check "a relative dist inside" exit_code 2 bash -c "cd '$work/one-file' && '$mvp
 
 # A distribution folder that cannot be made: a write failure.
 echo "a file" > "$work/plain-file"
+check "a failed run removes the folder it made" exit_code 2 "$mvpack" --max-part-size 10 "$src" "$work/new-dist"
+check "no folder left" test ! -e "$work/new-dist"
 check "dist folder cannot be made" exit_code 3 "$mvpack" "$src" "$work/plain-file/dist"
 check "the folder is named" says "plain-file/dist: cannot create this folder"
 

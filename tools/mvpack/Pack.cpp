@@ -12,6 +12,7 @@
 #include "PayloadTree.h"
 #include "platform/FileMoves.h"
 #include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "profile/PayloadNames.h"
 #include "profile/ProductValues.h"
 #include "profile/Profile.h"
@@ -24,17 +25,24 @@ namespace {
 constexpr const char* NewFileSuffix = ".mvpack-new";
 constexpr const char* SpoolSuffix = ".mvpack-spool";
 
-// Temporary files of the run, removed when the run ends unless they took their real names.
+// Temporary files of the run, removed when the run ends unless they took their real names,
+// and the distribution folder when the run made it and leaves it empty.
 class TemporaryFiles {
 public:
     TemporaryFiles() = default;
     ~TemporaryFiles() {
         for (const std::string& path : paths_) platform::DeleteFile(path);
+        if (!madeFolder_.empty()) platform::RemoveEmptyFolder(madeFolder_);
     }
     TemporaryFiles(const TemporaryFiles&) = delete;
     TemporaryFiles& operator=(const TemporaryFiles&) = delete;
 
-    const std::string& Add(const std::string& path) { return paths_.emplace_back(path); }
+    void MakeFolder(const std::string& folder) {
+        if (platform::DirectoryExists(folder)) return;
+        if (!platform::ForceDirectories(folder)) throw EWriteFailed(folder + ": cannot create this folder");
+        madeFolder_ = folder;
+    }
+    std::string Add(const std::string& path) { return paths_.emplace_back(path); }
     void Remove(const std::string& path) {
         platform::DeleteFile(path);
         std::erase(paths_, path);
@@ -43,11 +51,16 @@ public:
     void Commit(const std::string& path, const std::string& finalPath) {
         if (!platform::MoveFileReplacing(path, finalPath)) throw EWriteFailed(finalPath + ": cannot be replaced");
         std::erase(paths_, path);
+        madeFolder_.clear();
     }
 
 private:
     std::vector<std::string> paths_;
+    std::string madeFolder_;
 };
+
+// Temporary files ready to take their real names: temporary path, final path.
+using ReadyFiles = std::vector<std::pair<std::string, std::string>>;
 
 // A file copied into the distribution folder under its name there.
 struct TCopy {
@@ -106,6 +119,36 @@ void WarnOfStaleParts(const TPackOptions& options, int partCount, PackReport& re
                        std::to_string(partCount) + " part(s) and not this one");
 }
 
+// Cuts the parts from the spool under temporary names, then reads each back.
+void WriteParts(const TPackOptions& options, const std::string& spool, const std::vector<TSpooledEntry>& entries,
+                const std::vector<std::vector<std::size_t>>& parts, const std::string& password,
+                TemporaryFiles& temporary, ReadyFiles& ready, PackReport& report) {
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::string finalPath = InFolder(options.distFolder, PartName(options, static_cast<int>(k) + 1));
+        const std::string path = temporary.Add(finalPath + NewFileSuffix);
+        WritePart(spool, entries, parts[k], path);
+        ready.emplace_back(path, finalPath);
+    }
+    temporary.Remove(spool);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::string name = PartName(options, static_cast<int>(k) + 1);
+        VerifyPart(ready[k].first, name, entries, parts[k], password);
+        report.Line(name + ": " + std::to_string(parts[k].size()) + " entries, " +
+                    std::to_string(PartSize(entries, parts[k])) + " bytes, verified");
+    }
+}
+
+void CopyFiles(const TPackOptions& options, const std::vector<TCopy>& copies, TemporaryFiles& temporary,
+               ReadyFiles& ready, PackReport& report) {
+    for (const TCopy& copy : copies) {
+        const std::string finalPath = InFolder(options.distFolder, copy.name);
+        const std::string path = temporary.Add(finalPath + NewFileSuffix);
+        if (!platform::CopyFileReplacing(copy.source, path)) throw EWriteFailed(finalPath + ": cannot be written");
+        ready.emplace_back(path, finalPath);
+        report.Line(copy.name + ": copied from " + copy.source);
+    }
+}
+
 }  // namespace
 
 int PackDistribution(const TPackOptions& options, PackReport& report) {
@@ -114,11 +157,10 @@ int PackDistribution(const TPackOptions& options, PackReport& report) {
     const std::vector<TCopy> copies = CopiesOf(options);
     const TPayloadTree tree = ScanPayload(options.payloadFolder, options.distFolder);
     for (const std::string& skipped : tree.Skipped) report.Warning(skipped);
-    if (tree.FileCount < partCount) PlanParts({}, partCount);  // raises the error of too few files
-    if (!platform::DirectoryExists(options.distFolder) && !platform::ForceDirectories(options.distFolder))
-        throw EWriteFailed(options.distFolder + ": cannot create this folder");
+    RequireEnoughFiles(tree.FileCount, partCount);
 
     TemporaryFiles temporary;
+    temporary.MakeFolder(options.distFolder);
     report.Start(tree.FileCount, tree.FileBytes, partCount);
     const std::string spool = temporary.Add(InFolder(options.distFolder, PartName(options, 1) + SpoolSuffix));
     const std::vector<TSpooledEntry> entries =
@@ -128,29 +170,9 @@ int PackDistribution(const TPackOptions& options, PackReport& report) {
                      });
     const std::vector<std::vector<std::size_t>> parts = PlanParts(entries, partCount);
     CheckPartSizes(options, entries, parts);
-
-    std::vector<std::pair<std::string, std::string>> ready;  // temporary path, final path
-    for (int k = 1; k <= partCount; ++k) {
-        const std::string name = PartName(options, k);
-        const std::string finalPath = InFolder(options.distFolder, name);
-        const std::string path = temporary.Add(finalPath + NewFileSuffix);
-        WritePart(spool, entries, parts[k - 1], path);
-        ready.emplace_back(path, finalPath);
-    }
-    temporary.Remove(spool);
-    for (int k = 1; k <= partCount; ++k) {
-        const std::string name = PartName(options, k);
-        VerifyPart(ready[k - 1].first, name, entries, parts[k - 1], password);
-        report.Line(name + ": " + std::to_string(parts[k - 1].size()) + " entries, " +
-                    std::to_string(PartSize(entries, parts[k - 1])) + " bytes, verified");
-    }
-    for (const TCopy& copy : copies) {
-        const std::string finalPath = InFolder(options.distFolder, copy.name);
-        const std::string path = temporary.Add(finalPath + NewFileSuffix);
-        if (!platform::CopyFileReplacing(copy.source, path)) throw EWriteFailed(finalPath + ": cannot be written");
-        ready.emplace_back(path, finalPath);
-        report.Line(copy.name + ": copied from " + copy.source);
-    }
+    ReadyFiles ready;
+    WriteParts(options, spool, entries, parts, password, temporary, ready, report);
+    CopyFiles(options, copies, temporary, ready, report);
     for (const auto& [path, finalPath] : ready) temporary.Commit(path, finalPath);
     WarnOfStaleParts(options, partCount, report);
     return report.WarningCount() > 0 ? ExitWarnings : ExitOk;

@@ -58,11 +58,15 @@ std::vector<std::size_t> CutPositions(const std::vector<uint64_t>& prefix, int p
 
 }  // namespace
 
+void RequireEnoughFiles(int fileCount, int partCount) {
+    if (fileCount < partCount)
+        throw EBadInput("the payload holds " + std::to_string(fileCount) + " file(s), fewer than the " +
+                        std::to_string(partCount) + " payload part(s) that this build's setup program reads");
+}
+
 std::vector<std::vector<std::size_t>> PlanParts(const std::vector<TSpooledEntry>& entries, int partCount) {
     const std::vector<Unit> units = UnitsOf(entries);
-    if (units.size() < static_cast<std::size_t>(partCount))
-        throw EBadInput("the payload holds " + std::to_string(units.size()) + " file(s), fewer than the " +
-                        std::to_string(partCount) + " payload part(s) that this build's setup program reads");
+    RequireEnoughFiles(static_cast<int>(units.size()), partCount);
     std::vector<uint64_t> prefix{0};
     for (const Unit& unit : units) prefix.push_back(prefix.back() + SizeOf(unit, entries));
     std::vector<std::vector<std::size_t>> parts;

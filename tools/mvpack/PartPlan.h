@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <vector>
 
+// Raises EBadInput when there are fewer files than parts: some part would get none.
+void RequireEnoughFiles(int fileCount, int partCount);
 // The entries of each part, as indices into entries, in the order they are written. Raises
 // EBadInput when there are fewer files than parts.
 std::vector<std::vector<std::size_t>> PlanParts(const std::vector<TSpooledEntry>& entries, int partCount);
