@@ -31,7 +31,7 @@ declare -A probe=(
   [locales]=/usr/sbin/locale-gen
   [libdeflate-tools]=/usr/bin/libdeflate-gunzip
   [zlib1g-dev]=/usr/include/zlib.h
-  [libz-mingw-w64-dev]=/usr/x86_64-w64-mingw32/lib/libz.a
+  [libz-mingw-w64-dev]=/usr/i686-w64-mingw32/lib/libz.a
 )
 
 missing=()
