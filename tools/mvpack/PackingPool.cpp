@@ -7,9 +7,14 @@
 
 #include "PackErrors.h"
 
+#include <new>
+
 namespace {
 
 constexpr std::size_t LookAheadBytes = 64u << 20;
+// A packed file is held in memory until it is written, which a 32-bit process may not manage
+// for a file of a few hundred megabytes and more.
+constexpr const char* OutOfMemory = "not enough memory to hold the packed file";
 
 }  // namespace
 
@@ -49,6 +54,8 @@ void PackingPool::Work() {
         std::string failure;
         try {
             result = zipwrite::DeflatePiece(items_[piece.item].SourcePath, piece.number, piece.last);
+        } catch (const std::bad_alloc&) {
+            failure = OutOfMemory;
         } catch (const std::exception& e) {
             failure = e.what();
         }
@@ -74,6 +81,8 @@ void PackingPool::Finish(const Piece& piece, zipwrite::TDeflatedPiece result, st
     std::optional<zipwrite::TPackedFile> packed;
     try {
         packed = zipwrite::JoinPieces(items_[piece.item].SourcePath, slot.pieces, password_);
+    } catch (const std::bad_alloc&) {
+        failure = OutOfMemory;
     } catch (const std::exception& e) {
         failure = e.what();
     }
