@@ -12,6 +12,7 @@
 
 #include "InstallRun.h"
 #include "platform/FormDriver.h"
+#include "platform/Files.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -45,7 +46,11 @@ std::vector<std::pair<std::string, std::string>> PayloadFiles() {
 
 class PackedInstallTest : public InstallRun {
 protected:
-    PackedInstallTest() : InstallRun(MORVANE_TESTPROFILE_SETUP_EXE) {}
+    // The base product's file that the test build requires is there.
+    PackedInstallTest() : InstallRun(MORVANE_TESTPROFILE_SETUP_EXE) {
+        platform::ForceDirectories(installDir);
+        testsupport::WriteFileBytes(Installed("results.dat"), "the base product's results");
+    }
 
     std::string InPayload(const std::string& relative) const { return payload.Path() + "\\" + relative; }
 
