@@ -3,12 +3,12 @@
 #include "Pack.h"
 
 #include "PackErrors.h"
-#include "PackReport.h"
 #include "platform/Files.h"
 #include "profile/PayloadNames.h"
 #include "profile/ProductValues.h"
 #include "profile/Profile.h"
 #include "zip/VCLUnZip.h"
+#include "zip/ZipRecords.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -22,6 +22,13 @@ std::string DateTimeText(uint32_t dos) {
     std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u", 1980 + (date >> 9), (date >> 5) & 0x0F, date & 0x1F,
                   time >> 11, (time >> 5) & 0x3F);
     return text;
+}
+
+// mvpack writes these two; a part made by another tool may hold others.
+std::string MethodName(uint16_t method) {
+    if (method == zipformat::MethodDeflated) return "Deflate";
+    if (method == zipformat::MethodStored) return "Stored";
+    return "Method " + std::to_string(method);
 }
 
 std::string ShownName(std::string name) {
@@ -42,7 +49,7 @@ void ListPart(const std::string& path, const std::string& name) {
     for (int i = 0; i < entries.Count(); ++i) {
         const TZipHeaderInfo& entry = entries.Item(i);
         std::printf("%10" PRIu32 "  %10" PRIu32 "  %-7s  %s  %08" PRIx32 "  %s\n", entry.UncompressedSize,
-                    entry.CompressedSize, entry.CompressionMethod == 8 ? "Deflate" : "Stored",
+                    entry.CompressedSize, MethodName(entry.CompressionMethod).c_str(),
                     DateTimeText(entry.FileDateTime).c_str(), entry.CRC32, ShownName(entry.FullName()).c_str());
         length += entry.UncompressedSize;
         compressed += entry.CompressedSize;
