@@ -220,6 +220,15 @@ else
   echo "skipped: the full disk (no right to mount a small disk here)"
 fi
 
+# A read-only file among those to replace: nothing is replaced.
+chmod a-w "$named/readme.txt"
+cp "$named/morvane11.dat" "$work/named-good.dat"
+check "a read-only file to replace" exit_code 3 "$mvpack" --name morvane11.exe --readme "$work/license-src.txt" "$src" "$named"
+check "the read-only file is named" says "readme.txt: is read-only and cannot be replaced"
+check "the part is not replaced either" same_file "$work/named-good.dat" "$named/morvane11.dat"
+check "no temporary files left" only_files "$named" morvane11.exe morvane11.dat readme.txt license.txt morvane11.ini
+chmod u+w "$named/readme.txt"
+
 # A part of an earlier build with more parts: a warning, exit 1.
 cp "$two/setup.dat2" "$dist/setup.dat2"
 check "a stale part warns" exit_code 1 "$mvpack" -q "$src" "$dist"

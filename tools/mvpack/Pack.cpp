@@ -173,6 +173,10 @@ int PackDistribution(const TPackOptions& options, PackReport& report) {
     ReadyFiles ready;
     WriteParts(options, spool, entries, parts, password, temporary, ready, report);
     CopyFiles(options, copies, temporary, ready, report);
+    // A read-only file would refuse to be replaced on Windows half-way through the renames,
+    // leaving new parts beside an old setup program: refused before the first rename.
+    for (const auto& [path, finalPath] : ready)
+        if (platform::IsReadOnlyFile(finalPath)) throw EWriteFailed(finalPath + ": is read-only and cannot be replaced");
     for (const auto& [path, finalPath] : ready) temporary.Commit(path, finalPath);
     WarnOfStaleParts(options, partCount, report);
     return report.WarningCount() > 0 ? ExitWarnings : ExitOk;
