@@ -34,10 +34,11 @@ asan: setup
 	@$(CONFIGURE) -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON >/dev/null
 	@cmake --build $(BUILD)/asan -j $(JOBS)
 
-# ThreadSanitizer: only mvunzip, whose workers are the program's only threads.
+# ThreadSanitizer: the programs with threads, mvunzip (its workers) and mvpack (its packing
+# pool and the reading back of the parts).
 tsan: setup
 	@$(CONFIGURE) -B $(BUILD)/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TSAN=ON >/dev/null
-	@cmake --build $(BUILD)/tsan -j $(JOBS) --target mvunzip
+	@cmake --build $(BUILD)/tsan -j $(JOBS) --target mvunzip mvpack mvpack_testprofile mvpack_test
 
 windows: setup
 	@$(CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release \
@@ -56,7 +57,7 @@ test-asan: asan
 	@cd $(BUILD)/asan && ctest --output-on-failure -j $(JOBS)
 
 test-tsan: tsan
-	@cd $(BUILD)/tsan && ctest --output-on-failure -R mvunzip_parallel
+	@cd $(BUILD)/tsan && ctest --output-on-failure -R "mvunzip_parallel|mvpack"
 
 test-windows: windows
 	@cd $(BUILD)/windows && xvfb-run -a -s "-screen 0 1024x768x24" \

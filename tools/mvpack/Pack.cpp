@@ -132,7 +132,7 @@ void WriteParts(const TPackOptions& options, const std::string& spool, const std
     temporary.Remove(spool);
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const std::string name = PartName(options, static_cast<int>(k) + 1);
-        VerifyPart(ready[k].first, name, entries, parts[k], password);
+        VerifyPart(ready[k].first, name, entries, parts[k], password, std::thread::hardware_concurrency());
         report.Line(name + ": " + std::to_string(parts[k].size()) + " entries, " +
                     std::to_string(PartSize(entries, parts[k])) + " bytes, verified");
     }

@@ -8,6 +8,9 @@
 #include "zipwrite/ZipWriteFormat.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -59,43 +62,82 @@ void WritePart(const std::string& spoolPath, const std::vector<TSpooledEntry>& e
     }
 }
 
-void VerifyPart(const std::string& path, const std::string& displayName, const std::vector<TSpooledEntry>& entries,
-                const std::vector<std::size_t>& part, const std::string& password) {
-    std::vector<std::string> problems;
+namespace {
+
+// One reader of a part in test mode; several share the part's entries through a claim on
+// each, so that the reading back runs on all cores too.
+struct PartReader {
     TVCLUnZip zip;
-    zip.DoProcessMessages = false;
-    zip.IncompleteZipMode = izAssumeBad;
-    zip.TestMode = true;
-    zip.DoAll = true;
-    zip.RecreateDirs = false;  // folder entries are not selected: the count is of files
-    zip.OverwriteMode = Always;
-    zip.Password = password;
-    zip.OnBadCRC = [&](TVCLUnZip& z, uint32_t, uint32_t, int index) {
-        problems.push_back(z.FullName(index) + ": CRC mismatch");
-    };
-    zip.OnSkippingFile = [&](TVCLUnZip&, TSkipReason, const std::string& name, int) {
-        problems.push_back(name + ": skipped");
-    };
-    zip.OnBadPassword = [&](TVCLUnZip& z, int index, std::string&) {
-        problems.push_back(z.FullName(index) + ": the password does not fit");
-    };
+    std::vector<std::string> problems;
     int verified = 0;
-    int files = 0;
-    try {
+
+    PartReader(const std::string& path, const std::string& password, std::vector<std::atomic<bool>>& claimed) {
+        zip.DoProcessMessages = false;
+        zip.IncompleteZipMode = izAssumeBad;
+        zip.TestMode = true;
+        zip.DoAll = true;
+        zip.RecreateDirs = false;  // folder entries are not selected: the count is of files
+        zip.OverwriteMode = Always;
+        zip.Password = password;
+        zip.ClaimEntry = [&claimed](int index) {
+            return index >= static_cast<int>(claimed.size()) || !claimed[index].exchange(true);
+        };
+        zip.OnBadCRC = [this](TVCLUnZip& z, uint32_t, uint32_t, int index) {
+            problems.push_back(z.FullName(index) + ": CRC mismatch");
+        };
+        zip.OnSkippingFile = [this](TVCLUnZip&, TSkipReason, const std::string& name, int) {
+            problems.push_back(name + ": skipped");
+        };
+        zip.OnBadPassword = [this](TVCLUnZip& z, int index, std::string&) {
+            problems.push_back(z.FullName(index) + ": the password does not fit");
+        };
         zip.SetZipName(path);
-        verified = zip.UnZip();
-        if (zip.Count() != static_cast<int>(part.size()))
-            problems.push_back(std::to_string(zip.Count()) + " entries read back, " + std::to_string(part.size()) +
-                               " written");
-        for (std::size_t k = 0; k < part.size() && k < static_cast<std::size_t>(zip.Count()); ++k) {
-            const std::string expected = WithBackslashes(entries[part[k]].Record.Name);
-            if (zip.FullName(static_cast<int>(k)) != expected)
-                problems.push_back(expected + ": read back as " + zip.FullName(static_cast<int>(k)));
-            if (!entries[part[k]].IsFolder) ++files;
-        }
-    } catch (const Exception& e) {
-        problems.push_back(e.what());
     }
+
+    void Run() {
+        try {
+            verified = zip.UnZip();
+        } catch (const Exception& e) {
+            problems.push_back(e.what());
+        }
+    }
+};
+
+// The names and the number of entries that the first reader found against those written.
+void CompareDirectory(const TVCLUnZip& zip, const std::vector<TSpooledEntry>& entries,
+                      const std::vector<std::size_t>& part, std::vector<std::string>& problems) {
+    if (zip.Count() != static_cast<int>(part.size()))
+        problems.push_back(std::to_string(zip.Count()) + " entries read back, " + std::to_string(part.size()) +
+                           " written");
+    for (std::size_t k = 0; k < part.size() && k < static_cast<std::size_t>(zip.Count()); ++k) {
+        const std::string expected = WithBackslashes(entries[part[k]].Record.Name);
+        const std::string found = zip.FullName(static_cast<int>(k));
+        if (found != expected) problems.push_back(expected + ": read back as " + found);
+    }
+}
+
+}  // namespace
+
+void VerifyPart(const std::string& path, const std::string& displayName, const std::vector<TSpooledEntry>& entries,
+                const std::vector<std::size_t>& part, const std::string& password, unsigned threads) {
+    std::vector<std::atomic<bool>> claimed(part.size());
+    std::vector<std::unique_ptr<PartReader>> readers;
+    for (unsigned i = 0; i < std::max(threads, 1u); ++i)
+        readers.push_back(std::make_unique<PartReader>(path, password, claimed));
+    {
+        std::vector<std::jthread> others;
+        for (std::size_t i = 1; i < readers.size(); ++i) others.emplace_back([&reader = *readers[i]] { reader.Run(); });
+        readers[0]->Run();
+    }
+    std::vector<std::string> problems;
+    CompareDirectory(readers[0]->zip, entries, part, problems);
+    int verified = 0;
+    for (const auto& reader : readers) {
+        problems.insert(problems.end(), reader->problems.begin(), reader->problems.end());
+        verified += reader->verified;
+    }
+    const auto files = static_cast<int>(
+        std::count_if(part.begin(), part.end(), [&](std::size_t i) { return !entries[i].IsFolder; }));
     if (problems.empty() && verified != files)
         problems.push_back(std::to_string(verified) + " of " + std::to_string(files) + " files verified");
     if (!problems.empty()) throw EWriteFailed(displayName + " does not verify: " + problems.front());

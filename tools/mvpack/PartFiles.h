@@ -16,8 +16,9 @@ uint64_t PartSize(const std::vector<TSpooledEntry>& entries, const std::vector<s
 void WritePart(const std::string& spoolPath, const std::vector<TSpooledEntry>& entries,
                const std::vector<std::size_t>& part, const std::string& path);
 
-// Reads the part at path back with the extraction component in test mode: every entry must
-// be there under its name, and every file must decrypt under the password and match its
-// CRC. Raises EWriteFailed with what did not verify; displayName names the part.
+// Reads the part at path back with the extraction component in test mode, one component on
+// each of threads threads sharing the entries: every entry must be there under its name, and
+// every file must decrypt under the password and match its CRC. Raises EWriteFailed with
+// what did not verify; displayName names the part.
 void VerifyPart(const std::string& path, const std::string& displayName, const std::vector<TSpooledEntry>& entries,
-                const std::vector<std::size_t>& part, const std::string& password);
+                const std::vector<std::size_t>& part, const std::string& password, unsigned threads);
