@@ -32,6 +32,8 @@ declare -A probe=(
   [libdeflate-tools]=/usr/bin/libdeflate-gunzip
   [zlib1g-dev]=/usr/include/zlib.h
   [libz-mingw-w64-dev]=/usr/i686-w64-mingw32/lib/libz.a
+  # zones with summer time for the date conversion tests
+  [tzdata]=/usr/share/zoneinfo/Europe/Berlin
 )
 
 missing=()

@@ -3,6 +3,9 @@
 // 0-4, minutes 5-10, hours 11-15).
 #include "platform/posix/DosTime.h"
 
+#include <climits>
+#include <ctime>
+
 namespace platform::posix {
 namespace {
 
@@ -10,6 +13,41 @@ constexpr int kDosEpochYear = 1980;
 constexpr int kDosLastYear = kDosEpochYear + 127;
 
 uint32_t Bits(uint32_t value, int shift, uint32_t mask) { return (value >> shift) & mask; }
+
+// Far enough on either side of a moment that a change of the zone's offset between the two
+// ends would show; further apart than any two offsets differ.
+constexpr std::time_t kOffsetCheckSpan = 2 * 24 * 60 * 60;
+
+long OffsetAt(std::time_t moment) {
+    std::tm local{};
+    return localtime_r(&moment, &local) == nullptr ? LONG_MIN : local.tm_gmtoff;
+}
+
+bool SameFields(const std::tm& a, const std::tm& b) {
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
+           a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// The moment of a local time. mktime re-reads the time zone file on every call (a system call
+// per extracted file), localtime_r only on its first: the fields are read as UTC and moved by
+// the offset in force then. When that offset does not hold steady for two days around the
+// moment (a summer-time change, where a local time may occur twice or never) or the fields
+// are out of range, mktime decides as before.
+std::time_t LocalTimeToUnixTime(std::tm& local) {
+    std::tm asUniversal = local;
+    const std::time_t wallClock = timegm(&asUniversal);
+    const long offset = OffsetAt(wallClock);
+    if (wallClock != -1 && offset != LONG_MIN) {
+        const std::time_t moment = wallClock - offset;
+        std::tm check{};
+        if (localtime_r(&moment, &check) != nullptr && SameFields(check, local) &&
+            check.tm_gmtoff == offset && OffsetAt(moment - kOffsetCheckSpan) == offset &&
+            OffsetAt(moment + kOffsetCheckSpan) == offset) {
+            return moment;
+        }
+    }
+    return std::mktime(&local);
+}
 
 }  // namespace
 
@@ -33,7 +71,7 @@ std::time_t DosDateTimeToUnixTime(uint32_t dosDateTime) {
     local.tm_min = static_cast<int>(Bits(time, 5, 0x3F));
     local.tm_sec = static_cast<int>(Bits(time, 0, 0x1F)) * 2;
     local.tm_isdst = -1;  // let the system decide whether summer time applied
-    return std::mktime(&local);
+    return LocalTimeToUnixTime(local);
 }
 
 uint32_t UnixTimeToDosDateTime(std::time_t moment) {

@@ -1,7 +1,8 @@
 // TFileStream on a POSIX file descriptor. Sharing flags have no counterpart here and are
 // ignored; fmCreate makes or empties the file and opens it for reading and writing. Reads
 // and writes loop until the whole count is done, so a short count means end of file or an
-// error (for writing: a full disk or a failing device) and the caller sees it.
+// error (for writing: a full disk or a failing device) and the caller sees it. The stream
+// keeps its own account of the file position, so asking where it is costs no system call.
 #include "platform/FileStream.h"
 
 #include "platform/Exceptions.h"
@@ -17,6 +18,7 @@
 
 struct TFileStream::Handle {
     int fd = -1;
+    int64_t position = 0;  // where the descriptor stands; -1 when a seek failed
     ~Handle() {
         if (fd >= 0) close(fd);
     }
@@ -38,7 +40,8 @@ int OpenFlags(uint16_t mode) {
     }
 }
 
-// The descriptor, or -1 with errno set. A folder is refused as Windows refuses it.
+// The descriptor, or -1 with errno set. A folder is refused as Windows refuses it; opening
+// one for writing already fails with EISDIR, so only a read-only open needs the check.
 int OpenDescriptor(const std::string& fileName, uint16_t mode) {
     const int flags = OpenFlags(mode);
     if (flags < 0) {
@@ -46,7 +49,7 @@ int OpenDescriptor(const std::string& fileName, uint16_t mode) {
         return -1;
     }
     const int fd = open(platform::posix::ToSystemPath(fileName).c_str(), flags, 0666);
-    if (fd < 0) return -1;
+    if (fd < 0 || (flags & O_ACCMODE) != O_RDONLY) return fd;
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         close(fd);
@@ -87,6 +90,7 @@ int32_t TFileStream::Read(void* buffer, int32_t count) {
         if (got <= 0) break;
         done += static_cast<int32_t>(got);
     }
+    if (handle_->position >= 0) handle_->position += done;
     return done;
 }
 
@@ -99,13 +103,16 @@ int32_t TFileStream::Write(const void* buffer, int32_t count) {
         if (put <= 0) break;
         done += static_cast<int32_t>(put);
     }
+    if (handle_->position >= 0) handle_->position += done;
     return done;
 }
 
 int64_t TFileStream::Seek(int64_t offset, int origin) {
     const int whence = Whence(origin);
     if (whence < 0) return -1;
-    return lseek(handle_->fd, static_cast<off_t>(offset), whence);
+    if (offset == 0 && whence == SEEK_CUR && handle_->position >= 0) return handle_->position;
+    handle_->position = lseek(handle_->fd, static_cast<off_t>(offset), whence);
+    return handle_->position;
 }
 
 uint32_t TFileStream::DosFileTime() {

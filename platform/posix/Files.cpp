@@ -37,8 +37,10 @@ bool MakeFolder(const std::string& systemPath) {
     return mkdir(systemPath.c_str(), 0777) == 0 || (errno == EEXIST && IsFolder(systemPath));
 }
 
+mode_t UnixModeOf(uint32_t attributes) { return static_cast<mode_t>(attributes >> 16); }
+
 mode_t PermissionsFor(uint32_t attributes, mode_t current) {
-    const mode_t unixMode = static_cast<mode_t>(attributes >> 16);
+    const mode_t unixMode = UnixModeOf(attributes);
     if (unixMode != 0) return unixMode & kPermissionBits;
     if (attributes & kDosReadOnly) return current & kPermissionBits & ~kWriteBits;
     return (current & kPermissionBits) | S_IWUSR;
@@ -75,10 +77,12 @@ bool CreateFolder(const std::string& path) { return mkdir(ToSystemPath(path).c_s
 
 bool DeleteFile(const std::string& path) { return unlink(ToSystemPath(path).c_str()) == 0; }
 
+// A Unix mode replaces the permissions outright, so only the MS-DOS attributes need to know
+// the current ones.
 bool FileSetAttr(const std::string& path, uint32_t attributes) {
     const std::string systemPath = ToSystemPath(path);
     struct stat info {};
-    if (!StatOf(systemPath, info)) return false;
+    if (UnixModeOf(attributes) == 0 && !StatOf(systemPath, info)) return false;
     return chmod(systemPath.c_str(), PermissionsFor(attributes, info.st_mode)) == 0;
 }
 
