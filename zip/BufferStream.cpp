@@ -2,7 +2,9 @@
 // writing (pending bytes between buffer start and cursor); the logical position is the inner
 // stream's position corrected by what the buffer holds. The inner position is remembered
 // rather than asked for, so Position costs no call to the system. Reads and writes of a
-// whole buffer or more that find the buffer empty go straight to the inner stream.
+// whole buffer or more that find the buffer empty go straight to the inner stream. A seek
+// to a byte that the read-ahead holds moves the cursor there: the jump from an entry's
+// local header to its data then costs neither a seek nor a second read of the same bytes.
 #include "zip/BufferStream.h"
 
 #include "platform/Exceptions.h"
@@ -55,16 +57,22 @@ bool TS_BufferStream::Refill() {
     }
     cursor_ = buffer_.get();
     limit_ = cursor_ + got;
+    putBackFloor_ = cursor_;
+    readAheadChanged_ = false;
     mode_ = Reading;
     return true;
 }
 
+// A put-back reaches no further back than the last refill or the last seek, as if every seek
+// had dropped the buffer.
 void TS_BufferStream::PutBack(uint8_t byte) {
-    if (cursor_ == nullptr || cursor_ <= buffer_.get()) {
+    const uint8_t* floor = mode_ == Reading ? putBackFloor_ : buffer_.get();
+    if (cursor_ == nullptr || cursor_ <= floor) {
         throw EStreamError(LoadResourceString(kStreamMessageTable, smPutbackOverflow));
     }
     --cursor_;
     *cursor_ = byte;
+    readAheadChanged_ = true;
 }
 
 // ---- writing -------------------------------------------------------------------------------
@@ -146,7 +154,7 @@ int64_t TS_BufferStream::Seek(int64_t offset, int origin) {
     default:
         throw Exception(FormatResourceString(kStreamMessageTable, smInvalidSeekOrigin, origin));
     }
-    if (target == current) return target;
+    if (target == current || MoveWithinReadAhead(target)) return target;
 
     if (mode_ == Writing && !FlushPending()) {
         throw EStreamError(LoadResourceString(kStreamMessageTable, smSeekError));
@@ -154,6 +162,18 @@ int64_t TS_BufferStream::Seek(int64_t offset, int origin) {
     DropBuffer();
     innerPosition_ = inner_.Seek(target, soBeginning);
     return innerPosition_;
+}
+
+// Reading with the buffer as the inner stream gave it: a target from the buffer's first byte
+// up to the inner position becomes the cursor (at the inner position: the buffer is used up,
+// and the next read refills from there).
+bool TS_BufferStream::MoveWithinReadAhead(int64_t target) {
+    if (mode_ != Reading || readAheadChanged_) return false;
+    const int64_t end = InnerPosition();
+    if (target > end || target < end - (limit_ - buffer_.get())) return false;
+    cursor_ = limit_ - (end - target);
+    putBackFloor_ = cursor_;
+    return true;
 }
 
 // The logical end: the inner stream's size, or further when pending bytes extend the file.
@@ -184,6 +204,8 @@ int32_t TS_BufferStream::BufferedBytes() const {
 void TS_BufferStream::DropBuffer() {
     cursor_ = nullptr;
     limit_ = nullptr;
+    putBackFloor_ = nullptr;
+    readAheadChanged_ = false;
     mode_ = Idle;
 }
 

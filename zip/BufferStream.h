@@ -39,6 +39,7 @@ private:
     int64_t InnerPosition();
     int64_t LogicalPosition();
     int64_t EndPosition(int64_t current);
+    bool MoveWithinReadAhead(int64_t target);
     void DropBuffer();
     void StartWriteBuffer();
     int32_t ReadInner(void* buffer, int32_t count);
@@ -49,6 +50,10 @@ private:
     std::unique_ptr<uint8_t[]> buffer_;
     uint8_t* cursor_ = nullptr;  // null: nothing valid in the buffer
     uint8_t* limit_ = nullptr;
+    // In reading: the first byte that PutBack may overwrite (the buffer's start after a
+    // refill, the cursor after a seek within the read-ahead).
+    uint8_t* putBackFloor_ = nullptr;
+    bool readAheadChanged_ = false;  // a put-back made it differ from the inner stream
     int32_t bufferSize_ = DefaultBufferSize;
     BufferMode mode_ = Idle;
     int64_t innerPosition_ = -1;  // the inner stream's position as last seen; -1: ask it

@@ -159,6 +159,43 @@ TEST(BufferStreamSeek, ReadingAfterAMovingSeekStartsAfresh) {
     EXPECT_EQ(ReadAll(stream, 3), Slice(inner.Bytes(), 250, 3));
 }
 
+TEST(BufferStreamSeek, ATargetInTheReadAheadIsServedFromTheBuffer) {
+    MeteredStream inner(CountingBytes(3 * kBuffer));
+    TS_BufferStream stream(inner);
+    ReadAll(stream, 100);
+    EXPECT_EQ(stream.Position(), 100);  // the first time asks the inner stream where it is
+    const int callsAfterRead = inner.calls;
+    EXPECT_EQ(stream.Seek(5000, soBeginning), 5000);  // ahead, still in the buffer
+    EXPECT_EQ(ReadAll(stream, 3), Slice(inner.Bytes(), 5000, 3));
+    EXPECT_EQ(stream.Seek(-4003, soCurrent), 1000);  // back, still in the buffer
+    EXPECT_EQ(ReadAll(stream, 3), Slice(inner.Bytes(), 1000, 3));
+    EXPECT_EQ(stream.Seek(kBuffer, soBeginning), kBuffer);  // just past it: the next read refills
+    EXPECT_EQ(inner.calls, callsAfterRead);
+    EXPECT_EQ(ReadAll(stream, 3), Slice(inner.Bytes(), kBuffer, 3));
+    EXPECT_EQ(stream.Seek(10, soBeginning), 10);  // before the refilled buffer: the inner stream
+    EXPECT_EQ(ReadAll(stream, 3), Slice(inner.Bytes(), 10, 3));
+    EXPECT_EQ(stream.Position(), 13);
+}
+
+// A put-back changes the buffer: a later seek reads the inner bytes again. After a seek, a
+// put-back reaches no further back than the target, as if the buffer had been dropped.
+TEST(BufferStreamSeek, PutBackAndSeekingWithinTheReadAhead) {
+    MeteredStream inner(CountingBytes(1000));
+    TS_BufferStream stream(inner);
+    ReadAll(stream, 5);
+    stream.PutBack(0xAB);
+    EXPECT_EQ(stream.Seek(2, soBeginning), 2);
+    EXPECT_EQ(ReadAll(stream, 3), Slice(inner.Bytes(), 2, 3));
+
+    EXPECT_EQ(stream.Seek(500, soBeginning), 500);
+    EXPECT_THROW(stream.PutBack(1), EStreamError);
+    ReadAll(stream, 2);
+    stream.PutBack(1);
+    stream.PutBack(2);
+    EXPECT_THROW(stream.PutBack(3), EStreamError);
+    EXPECT_EQ(ReadAll(stream, 3), (std::vector<uint8_t>{2, 1, 502 % 256}));
+}
+
 // ---- writing and switching -----------------------------------------------------------------
 
 TEST(BufferStreamWrite, BytesReachTheInnerStreamInOrderOnDestruction) {
