@@ -6,7 +6,9 @@
 // entry silently; the caller's CRC comparison reports it.
 //
 // Speed: most symbols are decoded by FastLoop, which runs while at least sixteen compressed
-// bytes sit in InBuffer. It keeps the bit buffer, its count and the history position in
+// bytes sit in InBuffer. It looks codes up in a copy of the first-level tables packed into
+// four bytes an entry (a quarter of the cache lines of the builder's entries), and follows
+// the builder's sub-tables only for the few longer codes. It keeps the bit buffer, its count and the history position in
 // locals, tops the bit buffer up to 56 or more bits with one eight-byte load per symbol (and
 // one more before a distance), decodes up to three literals per refill, and copies
 // matches in eight-byte pieces where source and destination allow. It never reaches
@@ -45,6 +47,19 @@ enum BlockStatus : int { BlockOk = 0, BlockBadData = 1, BlockBadFormat = 2, Bloc
 enum class HuffmanResult { MoreSymbols, EndOfBlock, BadData };
 
 constexpr int FastInputBytes = 2 * InflateBitReader::FillBytes;
+
+// A first-level entry without its sub-table pointer. Links and invalid codes keep only their
+// Op; the fast loop resolves them through the builder's table.
+struct PackedEntry {
+    uint8_t Op;
+    uint8_t Bits;
+    uint16_t Value;
+};
+static_assert(sizeof(PackedEntry) == 4);
+
+inline PackedEntry Packed(const DecodeEntry& entry) {
+    return {entry.Op, entry.Bits, entry.Op > OpLiteral ? uint16_t{0} : entry.Value};
+}
 
 // Follows the link entries from a first-level entry and consumes the code's bits; null for
 // an invalid code. The bits for every level must be in the buffer already.
@@ -91,10 +106,15 @@ private:
     int DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
     HuffmanResult DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
     HuffmanResult FastLoop(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
+    bool PackFirstLevels(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
+    PackedEntry NextCode(const PackedEntry* packed, const DecodeEntry* table, uint64_t mask,
+                         uint64_t& bits, unsigned& count);
 
     DecodeState& state_;
     InflateBitReader reader_;
     InflateHistory history_;
+    std::array<PackedEntry, 1u << LiteralLookupBits> packedLiterals_;
+    std::array<PackedEntry, 1u << DistanceLookupBits> packedDistances_;
 };
 
 int Inflater::CopyStoredBlock() {
@@ -205,9 +225,10 @@ int Inflater::ReadCodeLengths(const DecodeEntry* table, int lookupBits, uint8_t*
 
 int Inflater::DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
     if (tl == nullptr) return BlockBadData;  // a literal/length code without any code
+    const bool fast = PackFirstLevels(tl, td, bl, bd);
     for (;;) {
         HuffmanResult result = HuffmanResult::MoreSymbols;
-        if (state_.InCount >= FastInputBytes) result = FastLoop(tl, td, bl, bd);
+        if (fast && state_.InCount >= FastInputBytes) result = FastLoop(tl, td, bl, bd);
         if (result == HuffmanResult::MoreSymbols) {
             if (state_.OverranInput()) return BlockBadData;  // decoding filler bits
             result = DecodeSymbol(tl, td, bl, bd);
@@ -251,6 +272,30 @@ HuffmanResult Inflater::DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* t
     return HuffmanResult::MoreSymbols;
 }
 
+// The packed first levels for FastLoop; false when a table is wider than the room for them
+// (only for codes that no encoder makes: the symbol-by-symbol path decodes those).
+bool Inflater::PackFirstLevels(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
+    if (bl > LiteralLookupBits || bd > DistanceLookupBits) return false;
+    std::transform(tl, tl + (size_t{1} << bl), packedLiterals_.begin(), Packed);
+    if (td != nullptr) std::transform(td, td + (size_t{1} << bd), packedDistances_.begin(), Packed);
+    return true;
+}
+
+// The next code's entry, its bits consumed: from the packed first level, or for a longer code
+// through the builder's sub-tables; Op is OpInvalid for an invalid code.
+inline PackedEntry Inflater::NextCode(const PackedEntry* packed, const DecodeEntry* table, uint64_t mask,
+                                      uint64_t& bits, unsigned& count) {
+    const uint64_t index = bits & mask;
+    const PackedEntry entry = packed[index];
+    if (entry.Op <= OpLiteral) {
+        bits >>= entry.Bits;
+        count -= entry.Bits;
+        return entry;
+    }
+    const DecodeEntry* t = ResolveCode(table + index, bits, count);
+    return t != nullptr ? Packed(*t) : PackedEntry{OpInvalid, 0, 0};
+}
+
 // Tops the bit buffer up to 56 or more bits from in, which must have eight bytes left.
 inline void Refill(uint64_t& bits, unsigned& count, const uint8_t*& in) {
     bits |= LoadLittleEndian64(in) << count;
@@ -269,11 +314,13 @@ HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, i
     uint8_t* const window = state_.Window.get();
     const uint64_t literalMask = LowBits(bl);
     const uint64_t distanceMask = LowBits(bd);
+    const PackedEntry* const literals = packedLiterals_.data();
+    const PackedEntry* const distances = packedDistances_.data();
     HuffmanResult result = HuffmanResult::MoreSymbols;
 
     while (inEnd - in >= FastInputBytes) {
         Refill(bits, count, in);
-        const DecodeEntry* t = tl + (bits & literalMask);
+        const PackedEntry* t = literals + (bits & literalMask);
         if (t->Op == OpLiteral) {
             // A literal found at the first level takes at most LiteralLookupBits (10): after
             // two more such literals the 56 bits still hold a length code with its extra
@@ -282,13 +329,13 @@ HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, i
             count -= t->Bits;
             window[w] = static_cast<uint8_t>(t->Value);
             if (++w == WindowSize) w = history_.Wrap();
-            t = tl + (bits & literalMask);
+            t = literals + (bits & literalMask);
             if (t->Op == OpLiteral) {
                 bits >>= t->Bits;
                 count -= t->Bits;
                 window[w] = static_cast<uint8_t>(t->Value);
                 if (++w == WindowSize) w = history_.Wrap();
-                t = tl + (bits & literalMask);
+                t = literals + (bits & literalMask);
                 if (t->Op == OpLiteral) {
                     bits >>= t->Bits;
                     count -= t->Bits;
@@ -298,37 +345,37 @@ HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, i
                 }
             }
         }
-        t = ResolveCode(t, bits, count);
-        if (t == nullptr) {
+        const PackedEntry code = NextCode(literals, tl, literalMask, bits, count);
+        if (code.Op == OpInvalid) {
             result = HuffmanResult::BadData;
             break;
         }
-        if (t->Op == OpLiteral) {
-            window[w] = static_cast<uint8_t>(t->Value);
+        if (code.Op == OpLiteral) {
+            window[w] = static_cast<uint8_t>(code.Value);
             if (++w == WindowSize) w = history_.Wrap();
             continue;
         }
-        if (t->Op == OpEndOfBlock) {
+        if (code.Op == OpEndOfBlock) {
             result = HuffmanResult::EndOfBlock;
             break;
         }
-        uint32_t length = t->Value + static_cast<uint32_t>(bits & LowBits(t->Op));
-        bits >>= t->Op;
-        count -= t->Op;
+        uint32_t length = code.Value + static_cast<uint32_t>(bits & LowBits(code.Op));
+        bits >>= code.Op;
+        count -= code.Op;
 
         if (td == nullptr) {
             result = HuffmanResult::BadData;
             break;
         }
         Refill(bits, count, in);  // a distance code and its extra bits: up to 28
-        t = ResolveCode(td + (bits & distanceMask), bits, count);
-        if (t == nullptr) {
+        const PackedEntry far = NextCode(distances, td, distanceMask, bits, count);
+        if (far.Op == OpInvalid) {
             result = HuffmanResult::BadData;
             break;
         }
-        uint32_t distance = t->Value + static_cast<uint32_t>(bits & LowBits(t->Op));
-        bits >>= t->Op;
-        count -= t->Op;
+        uint32_t distance = far.Value + static_cast<uint32_t>(bits & LowBits(far.Op));
+        bits >>= far.Op;
+        count -= far.Op;
         w = history_.CopyAt(w, distance, length);
     }
 
