@@ -272,8 +272,9 @@ HuffmanResult Inflater::DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* t
     return HuffmanResult::MoreSymbols;
 }
 
-// The packed first levels for FastLoop; false when a table is wider than the room for them
-// (only for codes that no encoder makes: the symbol-by-symbol path decodes those).
+// The packed first levels for FastLoop; false when a table is wider than the room for them.
+// Accepted code sets never are (a complete set's shortest code has at most 8 bits, so the
+// builder keeps the requested widths); the guard leaves such tables to the plain path.
 bool Inflater::PackFirstLevels(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
     if (bl > LiteralLookupBits || bd > DistanceLookupBits) return false;
     std::transform(tl, tl + (size_t{1} << bl), packedLiterals_.begin(), Packed);
