@@ -82,6 +82,34 @@ run_both "no terminal: keep existing" --dest "$many"
 run_both "replace existing" --dest -o "$many"
 rm -rf "$work/start"
 
+# --- entries that write to the same place --------------------------------------------------
+# Among many others: names that differ in letter case only, a file that a later entry needs
+# as a folder, and a folder entry where an earlier entry wrote a file. Each such entry waits
+# for the one before it, so the order of the one-worker run holds.
+clash=$work/clash
+mkdir -p "$clash/one/a" "$clash/two/c" "$clash/three"
+for i in $(seq 1 60); do seq 1 $((i * 53)) >"$clash/one/a/f$i.txt"; done
+seq 1 5000 >"$clash/one/a/Note.txt"
+seq 1 7000 >"$clash/one/a/NOTE.txt"
+seq 1 3000 >"$clash/one/c"
+printf 'below\n' >"$clash/two/c/d"
+seq 1 4000 >"$clash/one/e"
+mkdir -p "$clash/three/e"
+(cd "$clash/one" && zip -q -r "$work/clash.zip" a/f1*.txt a/Note.txt c a/NOTE.txt e a/f2*.txt a/f3*.txt)
+(cd "$clash/two" && zip -q -r "$work/clash.zip" c)
+(cd "$clash/three" && zip -q -r "$work/clash.zip" e)
+(cd "$clash/one" && zip -q -r "$work/clash.zip" a)
+# two entries of one name: a large one, then a small one that replaces it under -o
+seq 1 600000 >"$clash/one/dup1.txt"
+printf 'the second\n' >"$clash/one/dup2.txt"
+(cd "$clash/one" && zip -q "$work/clash.zip" dup1.txt dup2.txt)
+for offset in $(grep -obUa 'dup2\.txt' "$work/clash.zip" | cut -d: -f1); do
+  printf '1' | dd of="$work/clash.zip" bs=1 seek=$((offset + 3)) conv=notrunc status=none
+done
+clashing=$(native "$work/clash.zip")
+run_both "extract clashing names" --dest -o "$clashing"
+run_both "extract clashing names, keep existing" --dest -n "$clashing"
+
 # --- archives of other tools -----------------------------------------------------------------
 for archive in "$testdata"/modern/* "$testdata"/legacy/sd-*.zip "$testdata"/legacy/zr_*.zip; do
   run_both "$(basename "$archive")" -t "$(native "$archive")"

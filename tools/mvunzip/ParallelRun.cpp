@@ -17,9 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <condition_variable>
 #include <exception>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -33,23 +34,40 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
-// True when two entries would write the same file, or a file where another entry needs a
-// folder: on several workers, which of them comes first would then depend on timing.
-// Letter case is ignored, for file systems that ignore it.
-bool DestinationsCollide(const TVCLUnZip& zip) {
-    std::set<std::string> files, folders;
+// For every entry, the earlier entries it must wait for: those that write the same file, or a
+// file where it needs a folder, or need a folder where it writes a file. Which of two such
+// entries comes first must not depend on timing, so the later one starts only when the
+// earlier ones are done, as on one worker. Per path the latest entry of each kind is enough:
+// that one waits for the ones before it. Letter case is ignored, for file systems that do.
+std::vector<std::vector<int>> EntriesToWaitFor(const TVCLUnZip& zip) {
     const TSortedZip& entries = *zip.SortedEntries();
+    std::vector<std::vector<int>> waitFor(static_cast<size_t>(entries.Count()));
+    std::map<std::string, int> lastFileWriter, lastFolderUser;
+    const auto latest = [](const std::map<std::string, int>& last, const std::string& path) {
+        const auto found = last.find(path);
+        return found == last.end() ? -1 : found->second;
+    };
     for (int i = 0; i < entries.Count(); ++i) {
         const TZipHeaderInfo& entry = entries.Item(i);
         const std::string folder = LowerAscii(
             safepath::DestinationFolder(zip.DestDir(), zip.RootDir(), entry.Directory(), zip.RecreateDirs));
-        for (size_t end = folder.find('\\'); end != std::string::npos; end = folder.find('\\', end + 1))
-            folders.insert(folder.substr(0, end));
-        if (!entry.FileName().empty() && !files.insert(folder + LowerAscii(entry.FileName())).second)
-            return true;
+        std::vector<int>& before = waitFor[static_cast<size_t>(i)];
+        for (size_t end = folder.find('\\'); end != std::string::npos; end = folder.find('\\', end + 1)) {
+            const std::string needed = folder.substr(0, end);
+            before.push_back(latest(lastFileWriter, needed));
+            lastFolderUser[needed] = i;
+        }
+        if (!entry.FileName().empty()) {
+            const std::string file = folder + LowerAscii(entry.FileName());
+            before.push_back(latest(lastFileWriter, file));
+            before.push_back(latest(lastFolderUser, file));
+            lastFileWriter[file] = i;
+        }
+        std::erase(before, -1);
+        std::sort(before.begin(), before.end());
+        before.erase(std::unique(before.begin(), before.end()), before.end());
     }
-    return std::any_of(files.begin(), files.end(),
-                       [&](const std::string& file) { return folders.count(file) != 0; });
+    return waitFor;
 }
 
 bool AnyEncrypted(const TVCLUnZip& zip) {
@@ -58,6 +76,18 @@ bool AnyEncrypted(const TVCLUnZip& zip) {
         if (entries.Item(i).IsEncrypted()) return true;
     return false;
 }
+
+// The entry indices handed out in increasing order, and the stop after a failure.
+class EntryClaims {
+public:
+    int Next() { return next_.fetch_add(1); }
+    void Stop() { stopped_ = true; }
+    bool Stopped() const { return stopped_; }
+
+private:
+    std::atomic<int> next_{0};
+    std::atomic<bool> stopped_{false};
+};
 
 // The lines of every entry, printed in index order as soon as all entries before it are done.
 class OrderedOutput {
@@ -77,13 +107,18 @@ public:
         std::lock_guard<std::mutex> guard(lock_);
         Record(index).done = true;
         PrintReady();
+        doneChanged_.notify_all();
     }
+
+    // Waits until every one of the entries is done; false when the run stops first.
+    bool WaitUntilDone(const std::vector<int>& indices, const EntryClaims& claims);
     // The entry ended the run with a failure: nothing after it is printed.
     void Fail(int index) {
         std::lock_guard<std::mutex> guard(lock_);
         lastToPrint_ = std::min(lastToPrint_, index);
         if (index >= 0) Record(index).done = true;
         PrintReady();
+        doneChanged_.notify_all();
     }
     int FailedIndex() const { return lastToPrint_; }
 
@@ -140,6 +175,7 @@ private:
     }
 
     std::mutex lock_;
+    std::condition_variable doneChanged_;
     std::vector<EntryRecord> records_;
     size_t next_ = 0;  // the first entry not printed yet
     int lastToPrint_ = INT32_MAX;
@@ -148,23 +184,20 @@ private:
     bool progressShown_ = false;
 };
 
-// The entry indices handed out in increasing order, and the stop after a failure.
-class EntryClaims {
-public:
-    int Next() { return next_.fetch_add(1); }
-    void Stop() { stopped_ = true; }
-    bool Stopped() const { return stopped_; }
-
-private:
-    std::atomic<int> next_{0};
-    std::atomic<bool> stopped_{false};
-};
+bool OrderedOutput::WaitUntilDone(const std::vector<int>& indices, const EntryClaims& claims) {
+    std::unique_lock<std::mutex> guard(lock_);
+    doneChanged_.wait(guard, [&] {
+        return claims.Stopped() ||
+               std::all_of(indices.begin(), indices.end(), [&](int index) { return Record(index).done; });
+    });
+    return !claims.Stopped();
+}
 
 // One worker: its component, what it claims, and its lines to the ordered output.
 class Worker : public ReportOutput {
 public:
-    Worker(int id, OrderedOutput& output, EntryClaims& claims)
-        : id_(id), output_(output), claims_(claims) {}
+    Worker(int id, OrderedOutput& output, EntryClaims& claims, const std::vector<std::vector<int>>& waitFor)
+        : id_(id), output_(output), claims_(claims), waitFor_(waitFor) {}
 
     // The component's ClaimEntry. index is the next entry the component would extract.
     bool Claim(int index) {
@@ -175,8 +208,9 @@ public:
             if (held_ < index) output_.Finish(held_);  // an entry no component visits
         }
         if (held_ != index) return false;
-        current_ = index;
         held_ = -1;
+        if (!output_.WaitUntilDone(waitFor_[static_cast<size_t>(index)], claims_)) return false;
+        current_ = index;
         return true;
     }
 
@@ -222,6 +256,7 @@ private:
     int id_;
     OrderedOutput& output_;
     EntryClaims& claims_;
+    const std::vector<std::vector<int>>& waitFor_;  // per entry, the entries it comes after
     int held_ = -1;     // an index claimed and not reached yet
     int current_ = -1;  // the entry being extracted
     RunCounts counts_;
@@ -242,19 +277,19 @@ int WorkerCount(TVCLUnZip& zip, const ToolOptions& options) {
     if (platform::InputIsTerminal() &&
         ((extracting && options.existing == ExistingFiles::Ask) || AnyEncrypted(zip)))
         return 1;
-    if (extracting && DestinationsCollide(zip)) return 1;
     return workers;
 }
 
 RunCounts RunOnWorkers(TVCLUnZip& zip, int workers, bool showProgress, const WorkerRun& run) {
     OrderedOutput output(zip.Count(), workers, showProgress);
     EntryClaims claims;
+    const std::vector<std::vector<int>> waitFor = EntriesToWaitFor(zip);
     zip.ClearZip();  // the workers hold the directory; one copy fewer
 
     std::vector<std::unique_ptr<Worker>> team;
     std::vector<std::unique_ptr<TVCLUnZip>> components;
     for (int id = 0; id < workers; ++id) {
-        team.push_back(std::make_unique<Worker>(id, output, claims));
+        team.push_back(std::make_unique<Worker>(id, output, claims, waitFor));
         components.push_back(std::make_unique<TVCLUnZip>());
     }
     std::vector<std::thread> threads;

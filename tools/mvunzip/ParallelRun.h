@@ -19,8 +19,8 @@ struct RunCounts {
 
 // How many workers the run gets: --threads (every core by default), but one whenever the
 // run could ask a question (an overwrite question, a password on a terminal), spans several
-// parts, has a rebuilt directory, or writes two entries to the same place. Reads the
-// directory of zip, whose settings must already be those of the run.
+// parts or has a rebuilt directory. Reads the directory of zip, whose settings must already
+// be those of the run.
 int WorkerCount(TVCLUnZip& zip, const ToolOptions& options);
 
 // The run of one worker on its own component: settings and events, then UnZip.
@@ -28,7 +28,9 @@ using WorkerRun = std::function<RunCounts(TVCLUnZip& worker, ReportOutput& outpu
 
 // Runs `workers` workers over the archive of zip (whose directory is read), each on a new
 // component prepared by run with the same settings; zip itself is cleared first (ClearZip),
-// since every worker reads the directory for itself. Returns the selected count and the sum
+// since every worker reads the directory for itself. An entry that writes where an earlier
+// one writes (the same file, or a file against a folder) starts only when that one is done.
+// Returns the selected count and the sum
 // of the extracted counts. When a worker fails, the others take no further entry; the lines
 // of the entries before the failed one and of the failed one are printed, files of later
 // entries that a worker had already written are removed, and the failure is raised again.
