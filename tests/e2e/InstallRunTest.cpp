@@ -54,6 +54,17 @@ protected:
         EXPECT_TRUE(driver::ChildWithText(progress.front(), "TLabel", status)) << status;
     }
 
+    // The run's failure path: the data-read error naming setup.dat while the progress window
+    // shows status; once it is answered, the program ends.
+    void EndAtDataReadErrorWhileShowing(const std::string& status) {
+        const Window box = ExpectBox(
+            "Error", "Data-read error. It seems likely that the setup.dat file is corrupted. Installation will be terminated.");
+        ASSERT_TRUE(box);
+        ExpectProgressWindowShowing(status);
+        driver::AnswerMessageBox(box, driver::IdOk);
+        EXPECT_TRUE(folder.EndsNormally());
+    }
+
     // The log of a fresh installation of the product payload into installDir.
     std::vector<std::string> FreshLog() const {
         return {LogHeader,
@@ -229,12 +240,7 @@ TEST_F(InstallRunTest, DamagedPayloadIsReportedAndWhatWasPlacedIsRemoved) {
     folder.CopyPayload("product-damaged.dat", "setup.dat");
     WriteOverrides();
     folder.Start();
-    const Window box = ExpectBox(
-        "Error", "Data-read error. It seems likely that the setup.dat file is corrupted. Installation will be terminated.");
-    ASSERT_TRUE(box);
-    ExpectProgressWindowShowing("Morvane Install: copying of files...");
-    driver::AnswerMessageBox(box, driver::IdOk);
-    EXPECT_TRUE(folder.EndsNormally());
+    ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWhileShowing("Morvane Install: copying of files..."));
 
     EXPECT_TRUE(IsFolder(Installed("UNINST")));
     std::vector<std::string> left;
@@ -296,12 +302,7 @@ TEST_F(InstallRunTest, UninstallLogThatCannotBeWrittenTakesTheFailurePath) {
     testsupport::WriteFileBytes(Installed("TEMP\\mine.txt"), "mine");
     WriteOverrides();
     folder.Start();
-    const Window box = ExpectBox(
-        "Error", "Data-read error. It seems likely that the setup.dat file is corrupted. Installation will be terminated.");
-    ASSERT_TRUE(box);
-    ExpectProgressWindowShowing("Morvane Install: creating of shortcuts...");
-    driver::AnswerMessageBox(box, driver::IdOk);
-    EXPECT_TRUE(folder.EndsNormally());
+    ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWhileShowing("Morvane Install: creating of shortcuts..."));
 
     EXPECT_EQ(TreeBelow(installDir), (std::vector<std::string>{"TEMP", "TEMP/mine.txt", "UNINST",
                                                                std::string("UNINST/") + LogName}))
