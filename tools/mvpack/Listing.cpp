@@ -4,9 +4,6 @@
 
 #include "PackErrors.h"
 #include "platform/Files.h"
-#include "profile/PayloadNames.h"
-#include "profile/ProductValues.h"
-#include "profile/Profile.h"
 #include "zip/VCLUnZip.h"
 #include "zip/ZipRecords.h"
 
@@ -62,10 +59,9 @@ void ListPart(const std::string& path, const std::string& name) {
 }  // namespace
 
 int ListDistribution(const TPackOptions& options) {
-    TProductProfile profile;
-    product_values::StorePayload(profile);
-    for (int part = 1; part <= profile.ArchiveCount; ++part) {
-        const std::string name = ArchiveNameFor(options.setupName) + PartSuffix(part);
+    const int partCount = BuildArchiveCount();
+    for (int part = 1; part <= partCount; ++part) {
+        const std::string name = PartName(options, part);
         const std::string path = options.distFolder + "\\" + name;
         if (!platform::FileExists(path)) throw EBadInput(path + ": no such payload part");
         try {

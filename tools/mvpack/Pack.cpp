@@ -68,12 +68,6 @@ struct TCopy {
     std::string name;
 };
 
-int BuildArchiveCount() {
-    TProductProfile profile;
-    product_values::StorePayload(profile);
-    return profile.ArchiveCount;
-}
-
 std::string BuildPassword() {
     std::string password = product_values::ArchivePassword();
     if (password.empty())
@@ -94,10 +88,6 @@ std::vector<TCopy> CopiesOf(const TPackOptions& options) {
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
-
-std::string PartName(const TPackOptions& options, int part) {
-    return ArchiveNameFor(options.setupName) + PartSuffix(part);
-}
 
 void CheckPartSizes(const TPackOptions& options, const std::vector<TSpooledEntry>& entries,
                     const std::vector<std::vector<std::size_t>>& parts) {
@@ -150,6 +140,16 @@ void CopyFiles(const TPackOptions& options, const std::vector<TCopy>& copies, Te
 }
 
 }  // namespace
+
+int BuildArchiveCount() {
+    TProductProfile profile;
+    product_values::StorePayload(profile);
+    return profile.ArchiveCount;
+}
+
+std::string PartName(const TPackOptions& options, int part) {
+    return ArchiveNameFor(options.setupName) + PartSuffix(part);
+}
 
 int PackDistribution(const TPackOptions& options, PackReport& report) {
     const std::string password = BuildPassword();

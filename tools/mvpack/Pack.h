@@ -3,8 +3,15 @@
 
 #include "Options.h"
 
+#include <string>
+
 class PackReport;
 
 // Both return an exit code; they raise EBadInput or EWriteFailed on failure.
 int PackDistribution(const TPackOptions& options, PackReport& report);
 int ListDistribution(const TPackOptions& options);
+
+// The number of payload parts that this build's setup program reads.
+int BuildArchiveCount();
+// The file name of payload part number part (from 1) for the setup program named in options.
+std::string PartName(const TPackOptions& options, int part);

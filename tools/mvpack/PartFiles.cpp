@@ -5,6 +5,7 @@
 #include "PackErrors.h"
 #include "platform/FileStream.h"
 #include "zip/VCLUnZip.h"
+#include "zip/ZipHeaderInfo.h"
 #include "zipwrite/ZipWriteFormat.h"
 
 #include <algorithm>
@@ -24,11 +25,6 @@ void CopyRange(TFileStream& from, uint64_t offset, uint64_t count, TFileStream& 
         WriteAll(to, buffer.data(), static_cast<uint64_t>(want), to.FileName());
         count -= static_cast<uint64_t>(want);
     }
-}
-
-std::string WithBackslashes(std::string name) {
-    std::replace(name.begin(), name.end(), '/', '\\');
-    return name;
 }
 
 }  // namespace
@@ -110,7 +106,8 @@ void CompareDirectory(const TVCLUnZip& zip, const std::vector<TSpooledEntry>& en
         problems.push_back(std::to_string(zip.Count()) + " entries read back, " + std::to_string(part.size()) +
                            " written");
     for (std::size_t k = 0; k < part.size() && k < static_cast<std::size_t>(zip.Count()); ++k) {
-        const std::string expected = WithBackslashes(entries[part[k]].Record.Name);
+        const zipwrite::TEntryRecord& record = entries[part[k]].Record;
+        const std::string expected = StoredNameToText(record.Name, record.Flags);
         const std::string found = zip.FullName(static_cast<int>(k));
         if (found != expected) problems.push_back(expected + ": read back as " + found);
     }
