@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/DosTime.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -21,11 +22,7 @@ TFileFacts FileFactsOf(const std::string& path) {
     constexpr DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                            FILE_ATTRIBUTE_DIRECTORY;
     facts.DosAttributes = static_cast<uint8_t>(data.dwFileAttributes & kept);
-    FILETIME local{};
-    WORD dosDate = 0;
-    WORD dosTime = 0;
-    if (FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) && FileTimeToDosDateTime(&local, &dosDate, &dosTime))
-        facts.DosDateTime = static_cast<uint32_t>(dosDate) << 16 | dosTime;
+    facts.DosDateTime = win32::LocalDosDateTime(data.ftLastWriteTime).value_or(0);
     return facts;
 }
 

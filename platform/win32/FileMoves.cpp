@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/DosTime.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -49,12 +50,7 @@ std::optional<uint32_t> FileDosDateTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
-    FILETIME local{};
-    WORD dosDate = 0;
-    WORD dosTime = 0;
-    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &dosDate, &dosTime))
-        return std::nullopt;
-    return static_cast<uint32_t>(dosDate) << 16 | dosTime;
+    return win32::LocalDosDateTime(data.ftLastWriteTime);
 }
 
 }  // namespace platform

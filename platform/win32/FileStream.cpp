@@ -5,6 +5,7 @@
 #include "platform/FileStream.h"
 
 #include "platform/Exceptions.h"
+#include "platform/win32/DosTime.h"
 #include "platform/win32/WideText.h"
 
 #include <windows.h>
@@ -101,12 +102,6 @@ int64_t TFileStream::Seek(int64_t offset, int origin) {
 
 uint32_t TFileStream::DosFileTime() {
     FILETIME written{};
-    FILETIME local{};
-    WORD date = 0;
-    WORD time = 0;
-    if (!GetFileTime(handle_->file, nullptr, nullptr, &written) ||
-        !FileTimeToLocalFileTime(&written, &local) || !FileTimeToDosDateTime(&local, &date, &time)) {
-        return 0;
-    }
-    return static_cast<uint32_t>(date) << 16 | time;
+    if (!GetFileTime(handle_->file, nullptr, nullptr, &written)) return 0;
+    return platform::win32::LocalDosDateTime(written).value_or(0);
 }
