@@ -52,32 +52,39 @@ damaged_copy() {
   printf "$inverted" | dd of="$2" bs=1 seek="$offset" conv=notrunc status=none
 }
 
+# the offsets of the central headers, one a line, in the order of the entries
+central_records() {
+  od -An -v -tu1 -w1 "$1" | awk -v at="$(central_offset "$1")" '{ b[NR - 1] = $1 } END {
+    while (b[at] == 80 && b[at+1] == 75 && b[at+2] == 1 && b[at+3] == 2) {
+      print at
+      at += 46 + b[at+28] + 256 * b[at+29] + b[at+30] + 256 * b[at+31] + b[at+32] + 256 * b[at+33]
+    } }'
+}
+
+# puts bytes (printf escapes) into a file at an offset:  put_bytes <file> <offset> <bytes>
+put_bytes() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+
+# ORs mask into the byte at an offset:  or_byte <file> <offset> <mask>
+or_byte() {
+  local value
+  value=$(od -An -j "$2" -N 1 -tu1 "$1" | tr -d ' ')
+  put_bytes "$1" "$2" "\\$(printf %03o $((value | $3)))"
+}
+
 # ORs mask into one byte of the central header (field offset central_field) and, unless
 # local_field is "-", of the local header of the entries with the given indexes (from 0):
 #   or_entry_byte <archive> <mask> <central_field> <local_field> <index>...
 or_entry_byte() {
-  local archive=$1 mask=$2 central_field=$3 local_field=$4 offset patches
+  local archive=$1 mask=$2 central_field=$3 local_field=$4 records index local_header
   shift 4
-  offset=$(central_offset "$archive")
-  patches=$(od -An -v -tu1 -w1 "$archive" | awk -v start="$offset" -v wanted=" $* " \
-      -v cf="$central_field" -v lf="$local_field" '
-    { b[NR - 1] = $1 }
-    END {
-      at = start
-      for (i = 0; b[at] == 80 && b[at+1] == 75 && b[at+2] == 1 && b[at+3] == 2; i++) {
-        if (index(wanted, " " i " ")) {
-          print at + cf, b[at+cf]
-          if (lf != "-") {
-            local = b[at+42] + 256 * (b[at+43] + 256 * (b[at+44] + 256 * b[at+45]))
-            print local + lf, b[local+lf]
-          }
-        }
-        at += 46 + b[at+28] + 256 * b[at+29] + b[at+30] + 256 * b[at+31] + b[at+32] + 256 * b[at+33]
-      }
-    }')
-  while read -r position value; do
-    printf "\\$(printf %03o $((value | mask)))" | dd of="$archive" bs=1 seek="$position" conv=notrunc status=none
-  done <<<"$patches"
+  mapfile -t records < <(central_records "$archive")
+  for index in "$@"; do
+    or_byte "$archive" $((records[index] + central_field)) "$mask"
+    if [ "$local_field" != - ]; then
+      local_header=$(od -An -j $((records[index] + 42)) -N 4 -tu4 "$archive" | tr -d ' ')
+      or_byte "$archive" $((local_header + local_field)) "$mask"
+    fi
+  done
 }
 
 # flag bit 11 (names in UTF-8), in both headers: zip writes a name's bytes without it
@@ -94,20 +101,14 @@ set_hidden_attribute() {
   or_entry_byte "$archive" 2 38 - "$@"
 }
 
-# marks the central record of the entry named $2 as an MS-DOS folder: version made by 2.0 on
-# MS-DOS (host 0), external attributes 0x10 (the folder attribute) and nothing else
+# marks the central header of the entry with the given index (from 0) as an MS-DOS folder:
+# version made by 2.0 on MS-DOS (host 0), external attributes 0x10 (the folder attribute)
+# and nothing else:  mark_dos_folder <archive> <index>
 mark_dos_folder() {
-  local record
-  record=$(od -An -v -tu1 -w1 "$1" | awk -v name="$2" '{ b[NR - 1] = $1 } END {
-    for (i = 0; i + 46 <= NR; i++) {
-      if (b[i] != 80 || b[i+1] != 75 || b[i+2] != 1 || b[i+3] != 2) continue
-      if (b[i+28] + 256 * b[i+29] != length(name)) continue
-      stored = ""
-      for (k = 0; k < length(name); k++) stored = stored sprintf("%c", b[i+46+k])
-      if (stored == name) { print i; exit } } }')
-  [ -n "$record" ] || { echo "make-payloads: no central record named $2 in $1" >&2; exit 1; }
-  printf '\024\000' | dd of="$1" bs=1 seek=$((record + 4)) conv=notrunc status=none
-  printf '\020\000\000\000' | dd of="$1" bs=1 seek=$((record + 38)) conv=notrunc status=none
+  local records
+  mapfile -t records < <(central_records "$1")
+  put_bytes "$1" $((records[$2] + 4)) '\024\000'
+  put_bytes "$1" $((records[$2] + 38)) '\020\000\000\000'
 }
 
 # --- the source tree --------------------------------------------------------------------
@@ -150,7 +151,7 @@ zip -q -X -P "$password" "$out/product-dosfolder.dat" ZI4Morvane.exe QLBackupMak
 (cd "$dosfolder" && zip -q -X "$out/product-dosfolder.dat" TEACHER)
 zip -q -X -P "$password" "$out/product-dosfolder.dat" TEACHER/NOTES.TXT SYSTEM/MVE2ETST.DLL \
   VB6/VBTOOLS.TXT DELPHI3/D3TOOLS.TXT Morvane.chm
-mark_dos_folder "$out/product-dosfolder.dat" TEACHER
+mark_dos_folder "$out/product-dosfolder.dat" 3  # TEACHER
 
 zip -q -X -P "$password" "$out/testprofile.dat" ZI4Morvane.exe QLBackupMaker.exe RA4RIZAV.INI \
   TEACHER/NOTES.TXT Morvane.chm
