@@ -5,9 +5,9 @@
 #include <optional>
 #include <unordered_set>
 
+#include "engine/RunFiles.h"
 #include "engine/UninstallLog.h"
 #include "platform/AnsiText.h"
-#include "platform/FileMoves.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/FolderTree.h"
@@ -105,7 +105,7 @@ private:
     bool RemoveFile(const std::string& path) const {
         while (true) {
             if (platform::PathIsAbsent(path)) return true;
-            if (platform::IsReadOnlyFile(path)) platform::MakeFileWritable(path);
+            ClearReadOnly(path);
             if (platform::DeleteFile(path) || platform::PathIsAbsent(path)) return true;
             if (command_.Silent) return false;
             const platform::MessageResult answer = Ask(FormatText(LockedFileText, {path}),
@@ -126,7 +126,7 @@ private:
     }
 
     void RemoveLogAndItsFolders() const {
-        if (platform::IsReadOnlyFile(command_.LogPath)) platform::MakeFileWritable(command_.LogPath);
+        ClearReadOnly(command_.LogPath);
         platform::DeleteFile(command_.LogPath);
         for (const std::string& folder : {area_.LogFolder, area_.InstallDir}) {
             if (MayRemoveFolder(folder, area_)) platform::RemoveEmptyFolder(folder);

@@ -37,12 +37,12 @@ public:
 
     int Run() {
         const auto main = WaitForWindow(MainWindowClass, StartTimeout);
-        if (!main) return GiveUp("main window");
+        if (!main) return GiveUp(setup_, "main window");
         Photograph("main", *main);
         const auto progress = WaitForWindow(ProgressWindowClass, RunStartTimeout);
-        if (!progress) return GiveUp("progress window");
+        if (!progress) return GiveUp(setup_, "progress window");
         Photograph("progress", *progress);
-        return WaitForEnd(RunTimeout) ? 0 : GiveUp("end");
+        return WaitForEnd(RunTimeout) ? 0 : GiveUp(setup_, "end");
     }
 
 private:
@@ -77,17 +77,6 @@ private:
             Say("message " + OneLine(driver::MessageBoxText(box)));
             driver::AnswerMessageBox(box, driver::IdOk);
         }
-    }
-
-    // A program that has ended by itself reports its exit; one that is stuck is ended when
-    // the watch goes.
-    int GiveUp(const std::string& waitedFor) {
-        if (const auto code = setup_.WaitForExit(std::chrono::milliseconds(0))) {
-            Say("exit " + std::to_string(*code));
-            return 0;
-        }
-        Say("timeout " + waitedFor);
-        return 1;
     }
 
     driver::TProgram setup_;

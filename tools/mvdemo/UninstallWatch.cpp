@@ -28,8 +28,8 @@ public:
     explicit TUninstallWatch(const platform::TShellLinkInfo& link) : program_(link.Target, link.Arguments) {}
 
     int Run() {
-        if (!AnswerBox("uninstall-question", driver::IdYes)) return GiveUp("question");
-        if (!AnswerBox("uninstall-final", driver::IdOk)) return GiveUp("final message");
+        if (!AnswerBox("uninstall-question", driver::IdYes)) return GiveUp(program_, "question");
+        if (!AnswerBox("uninstall-final", driver::IdOk)) return GiveUp(program_, "final message");
         const auto deadline = Clock::now() + BoxTimeout;
         while (Clock::now() < deadline) {
             if (const auto code = program_.WaitForExit(PollInterval)) {
@@ -41,7 +41,7 @@ public:
                 driver::AnswerMessageBox(*box, driver::IdOk);
             }
         }
-        return GiveUp("end");
+        return GiveUp(program_, "end");
     }
 
 private:
@@ -66,15 +66,6 @@ private:
             std::this_thread::sleep_for(PollInterval);
         }
         return false;
-    }
-
-    int GiveUp(const std::string& waitedFor) {
-        if (const auto code = program_.WaitForExit(std::chrono::milliseconds(0))) {
-            Say("exit " + std::to_string(*code));
-            return 0;
-        }
-        Say("timeout " + waitedFor);
-        return 1;
     }
 
     driver::TProgram program_;

@@ -1,4 +1,4 @@
-// The lines the watches say and the pause for a picture.
+// The lines the watches say, the pause for a picture and the end of a watch that waits in vain.
 #include "WatchTalk.h"
 
 #include <chrono>
@@ -40,4 +40,13 @@ void Photograph(const std::string& name, platform::driver::Window window) {
     std::string done;
     std::getline(std::cin, done);
     Say("capture " + name + (driver::IsVisible(window) ? " ok" : " late"));
+}
+
+int GiveUp(const platform::driver::TProgram& program, const std::string& waitedFor) {
+    if (const auto code = program.WaitForExit(std::chrono::milliseconds(0))) {
+        Say("exit " + std::to_string(*code));
+        return 0;
+    }
+    Say("timeout " + waitedFor);
+    return 1;
 }

@@ -14,3 +14,7 @@ std::string OneLine(const std::string& text);
 // itself, waits until the script has taken its picture, and says whether it was still on
 // screen then (capture NAME ok|late); says missed NAME when it was gone before.
 void Photograph(const std::string& name, platform::driver::Window window);
+// The end of a watch that waited in vain for waitedFor: a program that has ended by itself
+// reports its exit (0); otherwise says timeout WAITEDFOR (1). A stuck program is ended when
+// its TProgram goes.
+int GiveUp(const platform::driver::TProgram& program, const std::string& waitedFor);
