@@ -4,21 +4,8 @@
 # The ThreadSanitizer build runs this script too.
 # Usage: mvunzip_parallel_test.sh MVUNZIP TESTDATA WORKDIR [RUNNER]
 set -uo pipefail
-tool=$1
-testdata=$2
-work=$3
-runner=${4:-}
-passed=0
-failed=0
-rm -rf "$work"
-mkdir -p "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/mvunzip_common.sh"
 
-native() { if [ -n "$runner" ]; then printf 'Z:%s' "$1"; else printf '%s' "$1"; fi; }
-mvunzip() { $runner "$tool" "$@"; }
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
 tree() { (cd "$1" && find . -type f -exec cksum {} + | sort -k 3; find . -type f -printf '%p %m\n' | sort); }
 
 # run_both NAME [--dest] ARGS...: the run with 1 and with 4 workers; with --dest, each

@@ -3,22 +3,8 @@
 # with unzip as the oracle for what the archives hold.
 # Usage: mvunzip_test.sh MVUNZIP TESTDATA WORKDIR [RUNNER]
 set -uo pipefail
-tool=$1
-testdata=$2
-work=$3
-runner=${4:-}
-passed=0
-failed=0
-rm -rf "$work"
-mkdir -p "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/mvunzip_common.sh"
 
-# Paths as the tool sees them (under Wine the Linux root is drive Z:).
-native() { if [ -n "$runner" ]; then printf 'Z:%s' "$1"; else printf '%s' "$1"; fi; }
-mvunzip() { $runner "$tool" "$@"; }
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
 not_grep() { ! grep -q "$@"; }
 exit_code() {  # exit_code EXPECTED ARGS...: the tool's exit code equals EXPECTED
   local expected=$1; shift

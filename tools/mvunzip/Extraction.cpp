@@ -175,11 +175,10 @@ RunCounts RunWithReport(TVCLUnZip& zip, const ToolOptions& options, ReportOutput
     return counts;
 }
 
-// The run on several workers: each gets a component with the settings of zip (the first
-// worker zip itself).
+// The run on several workers: each gets a new component with the settings of zip.
 RunCounts ExtractOnWorkers(TVCLUnZip& zip, const ToolOptions& options, int workers) {
     const bool showProgress = !options.quiet && platform::ErrorIsTerminal();
-    // Copies, as the first worker's settings change while the others read these.
+    // Copies, as RunOnWorkers clears zip (its archive name too) before the workers start.
     const std::string archive = zip.ZipName();
     const bool processMessages = zip.DoProcessMessages;
     const TIncompleteZipMode incompleteMode = zip.IncompleteZipMode;

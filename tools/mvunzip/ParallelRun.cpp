@@ -120,7 +120,6 @@ public:
         PrintReady();
         doneChanged_.notify_all();
     }
-    int FailedIndex() const { return lastToPrint_; }
 
     // Text outside any entry (none is expected): straight out.
     void WriteNow(std::FILE* stream, const std::string& text) {

@@ -30,8 +30,8 @@ using WorkerRun = std::function<RunCounts(TVCLUnZip& worker, ReportOutput& outpu
 // component prepared by run with the same settings; zip itself is cleared first (ClearZip),
 // since every worker reads the directory for itself. An entry that writes where an earlier
 // one writes (the same file, or a file against a folder) starts only when that one is done.
-// Returns the selected count and the sum
-// of the extracted counts. When a worker fails, the others take no further entry; the lines
-// of the entries before the failed one and of the failed one are printed, files of later
-// entries that a worker had already written are removed, and the failure is raised again.
+// Returns the selected count and the sum of the extracted counts. When a worker fails, the
+// others take no further entry; the lines of the entries before the failed one and of the
+// failed one are printed, files of later entries that a worker had already written are
+// removed, and the failure is raised again.
 RunCounts RunOnWorkers(TVCLUnZip& zip, int workers, bool showProgress, const WorkerRun& run);

@@ -47,6 +47,8 @@ enum BlockStatus : int { BlockOk = 0, BlockBadData = 1, BlockBadFormat = 2, Bloc
 enum class HuffmanResult { MoreSymbols, EndOfBlock, BadData };
 
 constexpr int FastInputBytes = 2 * InflateBitReader::FillBytes;
+// First-level literals the fast loop takes from one refill (see FastLoop).
+constexpr int LiteralsPerRefill = 3;
 
 // A first-level entry without its sub-table pointer. Links and invalid codes keep only their
 // Op; the fast loop resolves them through the builder's table.
@@ -321,31 +323,20 @@ HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, i
 
     while (inEnd - in >= FastInputBytes) {
         Refill(bits, count, in);
+        // A literal found at the first level takes at most LiteralLookupBits (10): after
+        // two such literals the 56 bits still hold a length code with its extra bits, so
+        // up to three literals need no refill.
+        int literalsTaken = 0;
         const PackedEntry* t = literals + (bits & literalMask);
-        if (t->Op == OpLiteral) {
-            // A literal found at the first level takes at most LiteralLookupBits (10): after
-            // two more such literals the 56 bits still hold a length code with its extra
-            // bits, so three symbols need no refill.
+        while (t->Op == OpLiteral) {
             bits >>= t->Bits;
             count -= t->Bits;
             window[w] = static_cast<uint8_t>(t->Value);
             if (++w == WindowSize) w = history_.Wrap();
+            if (++literalsTaken == LiteralsPerRefill) break;
             t = literals + (bits & literalMask);
-            if (t->Op == OpLiteral) {
-                bits >>= t->Bits;
-                count -= t->Bits;
-                window[w] = static_cast<uint8_t>(t->Value);
-                if (++w == WindowSize) w = history_.Wrap();
-                t = literals + (bits & literalMask);
-                if (t->Op == OpLiteral) {
-                    bits >>= t->Bits;
-                    count -= t->Bits;
-                    window[w] = static_cast<uint8_t>(t->Value);
-                    if (++w == WindowSize) w = history_.Wrap();
-                    continue;
-                }
-            }
         }
+        if (literalsTaken == LiteralsPerRefill) continue;
         const PackedEntry code = NextCode(literals, tl, literalMask, bits, count);
         if (code.Op == OpInvalid) {
             result = HuffmanResult::BadData;

@@ -165,13 +165,7 @@ private:
         if (start.extraLastByte) *--p = lastByte_;
         while (code >= FirstFreeCode) {
             if (p == begin) return false;
-            if (tables_.Prefix[code] == FreeCode) {
-                *--p = lastByte_;
-                code = previous_;
-            } else {
-                *--p = tables_.Suffix[code];
-                code = tables_.Prefix[code];
-            }
+            *--p = StepBack(code);
         }
         if (p != begin + 1) return false;
         *begin = tables_.Suffix[code];
