@@ -1,6 +1,7 @@
 // The path rules of SafePath.h. Components are judged one by one; nothing is resolved, so
 // "a\..\b\" keeps "a" and "b" and drops the "..".
 #include "zip/SafePath.h"
+#include "zip/AsciiCase.h"
 
 #include <algorithm>
 
@@ -17,8 +18,6 @@ bool StaysBelowFolder(std::string_view component) {
     return !component.empty() && !IsOnlyDots(component) &&
            component.find(':') == std::string_view::npos;
 }
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (prefix.size() > text.size()) return false;

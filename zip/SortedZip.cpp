@@ -2,12 +2,11 @@
 // the one being placed (b); the modes that never answer "equal" keep later arrivals after
 // earlier ones.
 #include "zip/SortedZip.h"
+#include "zip/AsciiCase.h"
 
 #include <cstdint>
 
 namespace {
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsLeapYear(uint32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 

@@ -2,6 +2,7 @@
 // selection of entries, the run that extracts them, and the decoders' host services
 // (message pumping, the next part of a spanned set, progress events).
 #include "zip/VCLUnZip.h"
+#include "zip/AsciiCase.h"
 
 #include "platform/Files.h"
 #include "platform/Ui.h"
@@ -12,13 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), FoldAscii);
-    return text;
-}
 
 bool SameTextNoCase(const std::string& a, const std::string& b) {
     return LowerAscii(a) == LowerAscii(b);

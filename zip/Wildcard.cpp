@@ -3,6 +3,7 @@
 // that the star could stop at, while the star's absorb set (if it has one) allows the
 // characters passed over. Both sides are lower-cased once, at the entry points.
 #include "zip/Wildcard.h"
+#include "zip/AsciiCase.h"
 
 #include <bitset>
 #include <string>
@@ -28,14 +29,6 @@ struct AbsorbSet {
         for (unsigned code = Code(low); code <= Code(high); ++code) members.set(code);
     }
 };
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 // A range element "lo-hi" starts at `at` when a dash follows and something other than the
 // set's end comes after the dash.

@@ -11,6 +11,7 @@
 
 #include "platform/Console.h"
 #include "platform/Files.h"
+#include "zip/AsciiCase.h"
 #include "zip/SafePath.h"
 #include "zip/VCLUnZip.h"
 
@@ -27,12 +28,6 @@
 #include <vector>
 
 namespace {
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // For every entry, the earlier entries it must wait for: those that write the same file, or a
 // file where it needs a folder, or need a folder where it writes a file. Which of two such
