@@ -49,7 +49,7 @@ int32_t ReadUpTo(TStream& stream, uint8_t* buffer, int32_t count) {
     return count > 0 ? stream.Read(buffer, count) : 0;
 }
 
-bool ReadName(TStream& stream, uint16_t length, std::string& raw) {
+bool ReadBytes(TStream& stream, uint16_t length, std::string& raw) {
     raw.assign(length, '\0');
     return ReadUpTo(stream, reinterpret_cast<uint8_t*>(raw.data()), length) == length;
 }
@@ -87,6 +87,7 @@ void TZipHeaderInfo::ClearHeader() {
     CompressedSize = 0;
     UncompressedSize = 0;
     ExtraFieldLength = 0;
+    ExtraField.clear();
     FileCommentLength = 0;
     DiskNumberStart = 0;
     InternalAttributes = 1;
@@ -167,13 +168,18 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream, const NextPartHandler& 
         return false;
     }
     std::string rawName;
-    if (!ReadName(*stream, GetU16(record + CentralNameLength), rawName)) {
+    if (!ReadBytes(*stream, GetU16(record + CentralNameLength), rawName)) {
         stream->Seek(start, soBeginning);
         return false;
     }
     const uint16_t extraLength = GetU16(record + CentralExtraLength);
     const uint16_t commentLength = GetU16(record + CentralCommentLength);
-    stream->Seek(static_cast<int64_t>(extraLength) + commentLength, soCurrent);
+    std::string extraField;
+    if (!ReadBytes(*stream, extraLength, extraField)) {
+        stream->Seek(start, soBeginning);
+        return false;
+    }
+    stream->Seek(commentLength, soCurrent);
 
     VersionMadeBy = GetU16(record + CentralVersionMadeBy);
     VersionNeeded = GetU16(record + CentralVersionNeeded);
@@ -184,6 +190,7 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream, const NextPartHandler& 
     CompressedSize = GetU32(record + CentralCompressedSize);
     UncompressedSize = GetU32(record + CentralUncompressedSize);
     ExtraFieldLength = extraLength;
+    ExtraField = std::move(extraField);
     FileCommentLength = commentLength;
     DiskNumberStart = GetU16(record + CentralDiskNumberStart);
     InternalAttributes = GetU16(record + CentralInternalAttributes);
@@ -208,7 +215,7 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
     std::string rawName;
     if (ReadUpTo(stream, record, LocalRecordSize) < LocalRecordSize ||
         GetU32(record) != LocalSignature ||
-        !ReadName(stream, GetU16(record + LocalNameLength), rawName)) {
+        !ReadBytes(stream, GetU16(record + LocalNameLength), rawName)) {
         stream.Seek(start, soBeginning);
         return false;
     }
@@ -221,6 +228,7 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
     CompressedSize = GetU32(record + LocalCompressedSize);
     UncompressedSize = GetU32(record + LocalUncompressedSize);
     ExtraFieldLength = GetU16(record + LocalExtraLength);
+    ExtraField.clear();  // the caller skips the local extra field
     FileCommentLength = 0;
     DiskNumberStart = 0;
     InternalAttributes = 0;

@@ -74,6 +74,7 @@ public:
     uint32_t LocalHeaderOffset;
     uint32_t CentralHeaderOffset;  // 0 for an entry built from its local header
     std::optional<std::string> FileComment;  // once loaded
+    std::string ExtraField;  // the central record's extra field as stored (ExtraField.h)
     bool Selected;
 
 private:
