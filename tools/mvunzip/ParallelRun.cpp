@@ -197,9 +197,12 @@ public:
     bool Claim(int index) {
         FinishCurrent();
         if (claims_.Stopped()) return false;
+        // An index held from before that this component has passed by is one no component
+        // visits (left unselected), as is every index claimed below the one reached: they
+        // are done, or those that wait for them would wait forever.
         while (held_ < index) {
+            if (held_ >= 0) output_.Finish(held_);
             held_ = claims_.Next();
-            if (held_ < index) output_.Finish(held_);  // an entry no component visits
         }
         if (held_ != index) return false;
         held_ = -1;
@@ -214,6 +217,7 @@ public:
         try {
             counts_ = run(zip, *this);
             FinishCurrent();
+            FinishHeld();
         } catch (...) {
             failure_ = std::current_exception();
             failedIndex_ = current_;
@@ -245,6 +249,11 @@ private:
     void FinishCurrent() {
         if (current_ >= 0) output_.Finish(current_);
         current_ = -1;
+    }
+    // The run is over: an index still held lies past every entry this component visits.
+    void FinishHeld() {
+        if (held_ >= 0 && static_cast<size_t>(held_) < waitFor_.size()) output_.Finish(held_);
+        held_ = -1;
     }
 
     int id_;
