@@ -40,9 +40,17 @@ tsan: setup
 	@$(CONFIGURE) -B $(BUILD)/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TSAN=ON >/dev/null
 	@cmake --build $(BUILD)/tsan -j $(JOBS) --target mvunzip mvpack mvpack_testprofile mvpack_test
 
+# The Windows build is 32-bit, but for machines that run no 32-bit programs, where it is
+# 64-bit so that Wine can run its tests (scripts/windows-toolchain.sh says which and why).
+# A build folder made with the other toolchain is made anew.
+CONFIGURE_WINDOWS = toolchain=$$(bash scripts/windows-toolchain.sh) && \
+	{ grep -qs "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$$toolchain$$" $(BUILD)/windows/CMakeCache.txt || \
+	  rm -rf $(BUILD)/windows; } && \
+	$(CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$$toolchain >/dev/null
+
 windows: setup
-	@$(CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
+	@$(CONFIGURE_WINDOWS)
 	@cmake --build $(BUILD)/windows -j $(JOBS)
 
 fuzzers: setup
@@ -73,8 +81,7 @@ test: test-fuzz test-asan test-tsan test-windows test-linux
 # the Windows build.
 # GUI=1 runs the installation interactively, on the display that DISPLAY names.
 demo: setup
-	@$(CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
+	@$(CONFIGURE_WINDOWS)
 	@cmake --build $(BUILD)/windows -j $(JOBS) --target setup remvalo mvdemo mvpack
 	@bash scripts/demo.sh $(BUILD)/windows $(if $(filter 1,$(GUI)),--gui)
 

@@ -49,13 +49,24 @@ dist=$work/dist
 install_dir=$work/ZI4Morvane
 shots=$work/screenshots
 export MORVANE_WINEPREFIX=$work/wineprefix
-# The machine's 32-bit system folder, where setup.exe's system folder leads; a 32-bit-only
-# machine (WINEARCH=win32) has no syswow64 and none other than system32.
+setup_exe=$build/app/setup.exe
+# The build's programs are 64-bit only on a machine that runs no 32-bit programs
+# (scripts/windows-toolchain.sh): the PE header's machine field is then x86-64 (0x8664).
+programs_are_64bit() {
+  local pe_header
+  pe_header=$(od -An -tu4 -j60 -N4 "$setup_exe" | tr -d ' ')
+  [ "$(od -An -tx1 -j$((pe_header + 4)) -N2 "$setup_exe" | tr -d ' ')" = 6486 ]
+}
+# The machine's system folder as setup.exe reaches it: for a 32-bit setup.exe the 32-bit
+# one (syswow64; a 32-bit-only machine, WINEARCH=win32, has none other than system32).
 machine_system_folder() {
   local windows=$MORVANE_WINEPREFIX/drive_c/windows
-  if [ -d "$windows/syswow64" ]; then echo "$windows/syswow64"; else echo "$windows/system32"; fi
+  if [ -d "$windows/syswow64" ] && ! programs_are_64bit; then
+    echo "$windows/syswow64"
+  else
+    echo "$windows/system32"
+  fi
 }
-setup_exe=$build/app/setup.exe
 remvalo_exe=$build/uninstaller/remvalo.exe
 helper=$build/tools/mvdemo/mvdemo.exe
 packer=$build/tools/mvpack/mvpack.exe

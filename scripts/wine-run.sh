@@ -15,6 +15,7 @@ export WINEPREFIX=${MORVANE_WINEPREFIX:-$build_dir/wineprefix}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 readonly stamp_file=$WINEPREFIX/morvane-wine-stamp
+source "$(dirname "$0")/wine-loader.sh"
 
 # The installed Wine packages with their architectures and versions, and the prefix's kind.
 wine_stamp() {
@@ -23,7 +24,7 @@ wine_stamp() {
     dpkg-query -W -f '${Package}:${Architecture} ${Version} ${db:Status-Status}\n' \
       'wine*' 'libwine*' 2>/dev/null | grep ' installed$' | sort
   else
-    wine --version
+    "$WINE" --version
   fi
 }
 
@@ -41,10 +42,10 @@ if ! prefix_is_current; then
         wineserver -k 2>/dev/null || true
         rm -rf "$WINEPREFIX"
       fi
-      wineboot -i >/dev/null 2>&1
+      "$WINE" wineboot -i >/dev/null 2>&1
       wineserver -w
       printf '%s\n' "$stamp" >"$stamp_file"
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
-exec wine "$@"
+exec "$WINE" "$@"

@@ -60,7 +60,7 @@ TEST_F(BrowseTest, ATypedNewFolderIsTakenAfterYesButNotCreated) {
 TEST_F(BrowseTest, AMissingDestinationOpensAtProgramFilesAndCancelKeepsIt) {
     const Window dialog = OpenBrowse("Q:\\nowhere");
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(driver::Text(Edit(dialog)), "C:\\Program Files (x86)");
+    EXPECT_EQ(driver::Text(Edit(dialog)), SetupProgramFiles());
     Press(dialog, "Cancel");
     folder.WaitUntilGone(dialog);
     EXPECT_EQ(driver::Text(Edit(window)), "Q:\\nowhere");

@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, ShowsTheProductTextsAndTheDefaultDestination) {
 
     const auto edits = driver::Children(window, "Edit");
     ASSERT_EQ(edits.size(), 1u);
-    EXPECT_EQ(driver::Text(edits[0]), "C:\\Program Files (x86)\\ZI4Morvane") << "a 32-bit program's Program Files";
+    EXPECT_EQ(driver::Text(edits[0]), SetupProgramFiles() + "\\ZI4Morvane") << "the program's Program Files";
     const driver::WindowBounds edit = driver::Bounds(edits[0]);
     EXPECT_EQ(edit.Left, 261) << "20 pixels right of the prompt";
     EXPECT_EQ(edit.Left + edit.Width, 529) << "the right edge stays";
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, OverrideFileReplacesTheDestination) {
     ASSERT_TRUE(window);
     const auto edits = driver::Children(window, "Edit");
     ASSERT_EQ(edits.size(), 1u);
-    EXPECT_EQ(driver::Text(edits[0]), "C:\\Program Files (x86)\\Tools");
+    EXPECT_EQ(driver::Text(edits[0]), SetupProgramFiles() + "\\Tools");
 }
 
 TEST_F(MainWindowTest, MissingFirstPartIsReportedAndEndsTheProgramUnseen) {

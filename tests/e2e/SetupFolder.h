@@ -25,6 +25,13 @@ inline constexpr const char* MessageBoxClass = "#32770";
 // Noon of a day as an MS-DOS date and time (date in the high half), as file dates are set.
 std::uint32_t DosNoon(int year, int month, int day);
 
+// Program Files as setup.exe of this build sees it on the build's 64-bit Wine prefix: the
+// 32-bit program runs under WOW64 and gets "Program Files (x86)"; the 64-bit build (made only
+// on machines that run no 32-bit programs) gets the plain one.
+inline std::string SetupProgramFiles() {
+    return sizeof(void*) == 4 ? "C:\\Program Files (x86)" : "C:\\Program Files";
+}
+
 class SetupFolder {
 public:
     // With setup.exe of the product build.
