@@ -5,6 +5,7 @@
 #include "app/FolderDiscovery.h"
 #include "app/PayloadCheck.h"
 #include "frontend/MainWindow.h"
+#include "frontend/SetupOutcome.h"
 #include "platform/FormDialogs.h"
 #include "platform/Files.h"
 #include "platform/Shell.h"
@@ -26,6 +27,8 @@ void TInstF1::FormCreate(TComponent&) {
     TProductProfile& profile = Profile();
     const std::string programPath = platform::ProgramFilePath();
     startup::DiscoverFolders(profile, programPath);
+    profile.Silent = profile.Silent || profile.Command.Silent;
+    StartRunLog(profile);
     product_values::StorePayload(profile);
     ApplyTitleColor();
     profile.FileTypes.Count = 0;
@@ -48,6 +51,7 @@ void TInstF1::FormCreate(TComponent&) {
     ArrangeTextFileButtons();
     CreateSecondaryWindows();
     if (!profile.InstallDirOverride.empty()) Edit1.SetText(profile.InstallDirOverride);
+    if (!profile.Command.Destination.empty()) Edit1.SetText(profile.Command.Destination);
 }
 
 void TInstF1::CreateSecondaryWindows() {
@@ -81,7 +85,9 @@ void TInstF1::PlaceDestinationEdit() {
     Edit1.SetBounds(left, Edit1.Top(), Edit1.Width() + moved, Edit1.Height());
 }
 
+// An incomplete distribution is a fatal error for a deployment tool: nothing can install.
 void TInstF1::AbortForMissingPart(const std::string& partFileName) {
+    SetupOutcome().ExitCode = ExitFatalError;
     MessageDlg(startup::MissingPartText(Profile(), partFileName), TMsgDlgType::Error, platform::MessageButtons::Ok);
     SetWindowState(TWindowState::Minimized);
     Application().Terminate();

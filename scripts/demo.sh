@@ -212,6 +212,30 @@ show_shortcuts() {
   done < <(printf '%s\n' "$report" | sed -n 's/^ *target: *//p')
 }
 
+# Wine's own list of installed programs ("key|||name"), as `wine uninstaller --list` gives it.
+installed_programs() {
+  WINEPREFIX=$MORVANE_WINEPREFIX WINEDEBUG=-all wine uninstaller --list 2>/dev/null | tr -d '\r'
+}
+
+# The installation's entry in the list of installed programs (the 32-bit view of the
+# Uninstall key), with its values as the registry holds them.
+show_installed_programs() {
+  echo; echo "== the list of installed programs (wine uninstaller --list)"
+  local listed key
+  listed=$(installed_programs)
+  printf '%s\n' "$listed" | sed 's/^/  /'
+  key=$(printf '%s\n' "$listed" | sed -n 's/^\(Morvane [0-9A-F]\{8\}\)|||Morvane$/\1/p' | head -n 1)
+  if [ -z "$key" ]; then
+    problem "Morvane is not in the list of installed programs"
+    return
+  fi
+  echo; echo "== its entry: HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$key (32-bit view)"
+  WINEPREFIX=$MORVANE_WINEPREFIX WINEDEBUG=-all wine reg query \
+    "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$key" /reg:32 2>/dev/null |
+    tr -d '\r' | sed -n 's/^ \{4\}/  /p'
+  wine_settle
+}
+
 show_screenshots() {
   echo; echo "== screenshots"
   local shot
@@ -327,6 +351,7 @@ report() {
     show_system_files
     show_uninstall_log
     show_shortcuts
+    show_installed_programs
   elif [ "$gui" = --gui ]; then
     echo "setup.exe ended without installing"
     return 0

@@ -80,6 +80,26 @@ std::string ShellSystemDirectory() {
     return wow64Folder.empty() ? SystemDirectory() : wow64Folder;
 }
 
+namespace {
+
+bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+}  // namespace
+
+std::string InShellSystemFolder(const std::string& path) {
+    const std::wstring wide = win32::Utf8ToWide(path);
+    const std::wstring systemDir = win32::Utf8ToWide(SystemDirectory());
+    if (systemDir.empty() || wide.size() < systemDir.size()) return path;
+    if (wide.size() > systemDir.size() && wide[systemDir.size()] != L'\\') return path;
+    if (!SameTextIgnoringCase(wide.substr(0, systemDir.size()), systemDir)) return path;
+    const std::string shellDir = ShellSystemDirectory();
+    if (shellDir.empty()) return path;
+    return shellDir + win32::WideToUtf8(wide.substr(systemDir.size()));
+}
+
 std::string ShellFolderPath(ShellFolder folder) { return ShellFolderPathById(ShellFolderId(folder)); }
 
 std::vector<std::string> FoldersNeverRemoved() {
