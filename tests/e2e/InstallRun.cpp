@@ -38,8 +38,8 @@ void RemoveTree(const std::string& folder) {
 }  // namespace
 
 MachineFolders ThisMachine() {
-    const char* arch = std::getenv("WINEARCH");
-    if (arch != nullptr && std::string(arch) == "win32") {
+    // Under WOW64 the system's shell names the 32-bit system folder by a name of its own.
+    if (platform::ShellSystemDirectory() == platform::SystemDirectory()) {
         return {false, "C:\\Program Files", "system32", "C:\\windows\\system32", "C:\\windows\\system32\\cmd.exe"};
     }
     // A 32-bit process reaches the 64-bit system folder as sysnative.
