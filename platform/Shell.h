@@ -23,6 +23,9 @@ std::string ShellSystemDirectory();
 // the name ShellSystemDirectory gives that folder; other paths stay as they are. Shortcuts
 // and the commands of the list of installed programs name their targets so.
 std::string InShellSystemFolder(const std::string& path);
+// The user's folder for temporary files (%TEMP%; for the system account C:\Windows\Temp),
+// without a trailing backslash; empty when the system gives none.
+std::string TemporaryFolder();
 
 // The full path of a path given relative to the current folder (unchanged when the system
 // cannot make one).

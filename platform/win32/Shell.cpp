@@ -65,6 +65,12 @@ std::string ProgramFilePath() {
 
 std::string SystemDirectory() { return SystemFolder(GetSystemDirectoryW); }
 
+std::string TemporaryFolder() {
+    std::string folder = SystemFolder([](wchar_t* buffer, UINT size) { return GetTempPathW(size, buffer); });
+    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();  // C:\ keeps its backslash
+    return folder;
+}
+
 std::string FullPathName(const std::string& path) {
     const std::wstring wide = win32::Utf8ToWide(path);
     std::vector<wchar_t> buffer(LongPathCapacity);
