@@ -5,6 +5,7 @@
 // in a Russian prefix of its own, Cyrillic paths in a log in code page 1251.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -204,6 +205,28 @@ TEST_F(UninstallTest, RemovalDeletesTheEntriesOfItsLogFromTheListOfInstalledProg
     EXPECT_FALSE(own.Listed());
     EXPECT_FALSE(ownInOtherCase.Listed());
     EXPECT_TRUE(other.Listed());
+}
+
+// As deployment tools remove the product: the quiet command of the entry that setup.exe
+// wrote, with this build's uninstaller where the command finds it. Nothing of the
+// installation is left, and neither its entry nor Wine's list shows the product any more.
+TEST_F(UninstallTest, TheQuietCommandOfTheListRemovesEverything) {
+    std::filesystem::copy_file(testsupport::Native(MORVANE_REMVALO_EXE), testsupport::Native(uninstaller),
+                               std::filesystem::copy_options::overwrite_existing);
+    Install();
+    const auto entry = UninstallEntryOf(installDir);
+    ASSERT_TRUE(entry);
+    const std::vector<std::string> before = WineInstalledPrograms();
+    ASSERT_NE(std::find(before.begin(), before.end(), *entry + "|||Morvane"), before.end());
+    const auto quiet = platform::ReadUninstallEntryText(*entry, "QuietUninstallString");
+    ASSERT_TRUE(quiet);
+
+    driver::TProgram removal(ThisMachine().commandProcessor, "/s /c \"" + *quiet + "\"");
+    EXPECT_EQ(removal.WaitForExit(WindowTimeout), 0u);
+    ExpectEverythingGoneButTheSystemFiles();
+    EXPECT_FALSE(UninstallEntryOf(installDir));
+    const std::vector<std::string> after = WineInstalledPrograms();
+    EXPECT_EQ(std::find(after.begin(), after.end(), *entry + "|||Morvane"), after.end());
 }
 
 TEST_F(UninstallTest, FileTheUserAddedKeepsItsFolderAndTheInstallationFolder) {
