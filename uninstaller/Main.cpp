@@ -12,12 +12,15 @@
 #include "platform/Forms.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
+#include "profile/MessageFormat.h"
 #include "uninstaller/CommandLine.h"
-#include "uninstaller/RunLog.h"
 #include "uninstaller/Uninstaller.h"
 #include "uninstaller/UninstallerTexts.h"
 
 namespace {
+
+// The silent run's log in the temporary folder.
+constexpr const char* RunLogName = "remvalo.log";
 
 std::string InFolder(const std::string& folder, const std::string& name) {
     return folder.ends_with('\\') ? folder + name : folder + "\\" + name;
@@ -39,7 +42,7 @@ int Uninstall(const std::vector<std::string>& arguments, bool silent, TRunLog& r
         forms::Application().Title = UninstallerCaption;
         std::optional<TUninstallCommand> command = ParseUninstallCommand(arguments);
         if (!command) {
-            runLog.Add(UninstallerCaption, UsageText);
+            runLog.Add(UsageText);
             if (!silent) {
                 platform::ShowMessageBox(UsageText, UninstallerCaption, platform::MessageButtons::Ok,
                                          platform::MessageKind::Error);
@@ -49,7 +52,7 @@ int Uninstall(const std::vector<std::string>& arguments, bool silent, TRunLog& r
         command->LogPath = platform::FullPathName(command->LogPath);
         return RunUninstaller(*command, platform::FoldersNeverRemoved(), runLog);
     } catch (const std::exception& error) {
-        runLog.Add(UninstallerCaption, error.what());
+        runLog.Add(error.what());
         if (!silent) forms::Application().ShowException(error);
         return ExitFatalError;
     }
@@ -62,6 +65,7 @@ int forms::ProgramMain() {
     const bool silent = AsksForSilence(arguments);
     TRunLog runLog;
     const int exitCode = Uninstall(arguments, silent, runLog);
-    WriteRunLog(runLog.Text(exitCode), RunLogPaths(arguments, silent));
+    runLog.Add(FormatText(RunLogExitText, {std::to_string(exitCode)}));
+    for (const std::string& path : RunLogPaths(arguments, silent)) runLog.SaveTo(path);
     return exitCode;
 }

@@ -64,6 +64,7 @@ private:
         std::optional<TUninstallLog> log = ParseUninstallLog(platform::AnsiToUtf8(bytes));
         if (!log) return Fail(NotALogText);
         log_ = std::move(*log);
+        runLog_.Add(FormatText(RunLogStartText, {log_.Title, path}));
         return true;
     }
 
@@ -74,7 +75,7 @@ private:
 
     // A message: shown unless the run is silent, and kept for the run's log.
     void Tell(const std::string& caption, const std::string& text, platform::MessageKind kind) const {
-        runLog_.Add(caption, text);
+        runLog_.Add(text);
         if (!command_.Silent) platform::ShowMessageBox(text, caption, platform::MessageButtons::Ok, kind);
     }
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/ExitCodes.h"
+#include "engine/RunLog.h"
 #include "uninstaller/CommandLine.h"
-#include "uninstaller/RunLog.h"
 
 // command.LogPath must be a full path; neverRemoved lists the system's folders that are never
 // removed (RemovalRules.h). Each message of the run is added to runLog.

@@ -25,3 +25,6 @@ inline constexpr const char* AtRestartHeading = "The following files are in use 
 // Closes the report when files stay that could not even be left for the restart.
 inline constexpr const char* LogKeptText =
     "The uninstall log has been kept with the files that stay: run the uninstall again to remove them.";
+// The run log's first line, with the log's title and path, and its last, with the exit code.
+inline constexpr const char* RunLogStartText = "%s: uninstall log \"%s\".";
+inline constexpr const char* RunLogExitText = "Exit code %s.";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "InstallRun.h"
@@ -58,6 +59,20 @@ std::uint32_t RunSystemTool(const std::string& name, const std::string& argument
 // What Windows does when it starts again: Wine's wineboot -r carries out the operations
 // waiting for the restart, as Windows does at its start.
 void RestartWindows() { EXPECT_EQ(RunSystemTool("wineboot.exe", "-r"), 0u); }
+
+// The texts of a run's log (in the ANSI code page, each entry after its date and time, the
+// further lines of an entry indented), one line a string.
+std::vector<std::string> RunLogTexts(const std::string& path) {
+    constexpr std::size_t TimeStampWidth = std::string_view("2026-01-31 12:00:00  ").size();
+    constexpr std::string_view Continuation = "    ";
+    std::vector<std::string> texts;
+    std::istringstream lines(platform::AnsiToUtf8(ReadFileBytes(path)));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        texts.push_back(line.starts_with(Continuation) ? line.substr(Continuation.size()) : line.substr(TimeStampWidth));
+    }
+    return texts;
+}
 
 bool IsDeletedAtRestart(const std::string& path) {
     const std::vector<std::string> pending = platform::PathsDeletedAtRestart();
@@ -293,10 +308,10 @@ TEST_F(UninstallTest, SilentRunLeavesAFileInUseForTheRestartAndLogsIt) {
     inUse.Close();
     EXPECT_FALSE(entry.Listed());
     EXPECT_EQ(TreeOf(installDir), (std::vector<std::string>{"TEACHER", "TEACHER/NOTES.TXT"}));
-    const std::string logged = std::string("\xEF\xBB\xBF") + Title + "\r\n" + Completed + "\r\n\r\n" +
-                               AtRestartHeading + "\r\n" + locked + "\r\n\r\nExit code: 3010\r\n";
-    EXPECT_EQ(ReadFileBytes(runLog), logged);
-    EXPECT_EQ(ReadFileBytes(defaultRunLog), logged);
+    const std::vector<std::string> logged{"Uninstall Morvane for ZI4: uninstall log \"" + LogPath() + "\".",
+                                          Completed, "", AtRestartHeading, locked, "Exit code 3010."};
+    EXPECT_EQ(RunLogTexts(runLog), logged);
+    EXPECT_EQ(RunLogTexts(defaultRunLog), logged);
 
     RestartWindows();
     EXPECT_FALSE(IsFolder(installDir));
@@ -499,7 +514,8 @@ TEST(RussianSystem, CyrillicPathsOfACodePage1251LogAreRemoved) {
     EXPECT_FALSE(IsFolder(installation.installDir));
 }
 
-// The log of a silent run holds the texts of the installation's language as they were.
+// The log of a silent run holds the texts of the installation's language, in the system's
+// code page as the uninstall log.
 TEST(RussianSystem, SilentRunLogsTheLogsCyrillicTexts) {
     ASSERT_EQ(platform::Utf8ToAnsi("Ж"), "\xC6") << "the system's ANSI code page is not 1251";
     const CyrillicInstallation installation;
@@ -508,8 +524,10 @@ TEST(RussianSystem, SilentRunLogsTheLogsCyrillicTexts) {
     remvalo.Start("/S " + Quoted(installation.log) + " " + Quoted("/LOG=" + runLog));
     EXPECT_EQ(remvalo.ExitCode(false), ExitSuccess);
     EXPECT_FALSE(IsFolder(installation.installDir));
-    EXPECT_EQ(ReadFileBytes(runLog), "\xEF\xBB\xBF" + installation.title + "\r\n" + installation.done +
-                                         "\r\n\r\nExit code: 0\r\n");
+    EXPECT_NE(ReadFileBytes(runLog).find(platform::Utf8ToAnsi(installation.done)), std::string::npos);
+    EXPECT_EQ(RunLogTexts(runLog), (std::vector<std::string>{installation.title + ": uninstall log \"" +
+                                                                  installation.log + "\".",
+                                                              installation.done, "Exit code 0."}));
 }
 
 }  // namespace
