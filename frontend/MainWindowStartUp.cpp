@@ -27,12 +27,13 @@ void TInstF1::FormCreate(TComponent&) {
     TProductProfile& profile = Profile();
     const std::string programPath = platform::ProgramFilePath();
     startup::DiscoverFolders(profile, programPath);
-    profile.Silent = profile.Silent || profile.Command.Silent;
-    StartRunLog(profile);
     product_values::StorePayload(profile);
     ApplyTitleColor();
     profile.FileTypes.Count = 0;
     product_values::StoreMessages(profile);
+    // From here on a silent run answers the boxes itself, with the log's texts just stored.
+    profile.Silent = profile.Silent || profile.Command.Silent;
+    StartRunLog(profile);
     product_values::StoreWindowTexts(profile);
     ApplyWindowTexts();
     product_values::StoreIdentity(profile);

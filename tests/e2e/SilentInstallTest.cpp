@@ -126,9 +126,9 @@ TEST_F(SilentInstallTest, FileInUseIsRetriedThenIgnoredAndNoted) {
     }
     EXPECT_EQ(code, Code(ExitSuccess)) << "installed, with the file noted";
     const std::vector<std::string> entries = RunLogEntries(runLog);
-    ASSERT_EQ(entries.size(), 5u);
+    ASSERT_EQ(entries.size(), 5u) << ::testing::PrintToString(entries);
     EXPECT_EQ(entries[1].rfind("Could not update the \"" + locked + "\" file.", 0), 0u) << entries[1];
-    EXPECT_EQ(entries[2], "Answered: Ignore.");
+    EXPECT_EQ(entries[2], "Answered: Ignore.") << ::testing::PrintToString(entries);
     EXPECT_NE(entries[3].find("Could not update the following files: \r\n\"" + locked + "\"."), std::string::npos)
         << entries[3];
     EXPECT_EQ(testsupport::ReadFileBytes(locked), "the program in use");
