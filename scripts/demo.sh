@@ -19,7 +19,8 @@
 #
 # setup.exe then runs under Wine on a virtual screen (demo-screen.sh), and the demo shows
 # what the installation left: the installed tree, the system-folder files and the folder of
-# the machine they went to, the uninstall log, the shortcuts with their targets, and the
+# the machine they went to, the uninstall log, the shortcuts with their targets, the entry in
+# the list of installed programs, and the
 # screenshots of the main and the progress window. Then it starts what the "Morvane
 # Uninstall" shortcut starts (its target with its arguments), answers the uninstaller's
 # question with Yes, photographs the question and the final message, and shows what is left:
@@ -318,6 +319,11 @@ show_what_is_left() {
     problem "the program group \"$group_name\" is left"
   else
     echo "  nothing of the program group \"$group_name\""
+  fi
+  if installed_programs | grep -q '|||Morvane$'; then
+    problem "Morvane is still in the list of installed programs"
+  else
+    echo "  nothing in the list of installed programs (wine uninstaller --list)"
   fi
   show_system_files "still in the system folder, as an uninstaller leaves shared files"
 }
