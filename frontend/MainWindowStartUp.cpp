@@ -1,7 +1,9 @@
 // Start-up: the main window's creation handler. It discovers the folders, fills the profile
 // with the build values and the override file, checks the payload parts and prepares the
 // window's texts and layout, in this fixed order. A missing payload part is reported and
-// ends the program before the window is ever shown.
+// ends the program before the window is ever shown. Once the messages are stored, a silent
+// run (setup.ini or /S) answers every box itself; /D= of the command line has the last word
+// on the destination.
 #include "app/FolderDiscovery.h"
 #include "app/PayloadCheck.h"
 #include "frontend/MainWindow.h"
