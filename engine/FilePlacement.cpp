@@ -8,6 +8,7 @@
 #include "engine/RunFiles.h"
 #include "platform/FileMoves.h"
 #include "platform/Files.h"
+#include "platform/RestartDeletions.h"
 #include "profile/AsciiText.h"
 #include "profile/MessageFormat.h"
 
@@ -39,6 +40,9 @@ void FilePlacement::PlaceFile(std::string_view fullName) {
     const bool keptUserCopy = preserved && platform::FileExists(target);
     const bool inPlace = preserved ? CreatePreservedFile(staged, target) : ReplaceTarget(staged, target);
     if (!inPlace || systemEntry) return;
+    // An uninstallation before may have left this file (or its folder) to be deleted at the
+    // next restart, which would now delete the new installation's copy.
+    platform::CancelDeletionAtRestart(target);
     state_.UninstallList.push_back(target);
     if (!keptUserCopy) state_.PlacedFiles.push_back(target);
 }

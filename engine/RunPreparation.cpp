@@ -16,6 +16,7 @@ void ExpandInPlace(std::string& text) { text = ExpandInstallDir(text); }
 void ExpandRunTexts(TProductProfile& profile) {
     ExpandInPlace(profile.PostInstallProgram);
     ExpandInPlace(profile.PostInstallWorkDir);
+    ExpandInPlace(profile.MainProgram);
     profile.Params = std::string(TrimBlanksAndControls(ExpandStartDir(ExpandInstallDir(profile.Params), profile.SourceDir)));
     profile.PostInstallParams = profile.Params.empty() ? ExpandInstallDir(profile.PostInstallParams) : profile.Params;
     for (std::string& folder : profile.CreateDirs.Active()) ExpandInPlace(folder);

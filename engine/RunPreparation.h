@@ -12,7 +12,7 @@
 inline constexpr int StepsPerPart = 100;
 inline constexpr int StepsPerShortcut = 5;
 
-// Expands %InstallDir% in the post-install fields, the active CreateDirs, the shortcuts'
+// Expands %InstallDir% in the post-install fields, the main program, the active CreateDirs, the shortcuts'
 // target, arguments, working folder and folder (not the name) and the file types' folder;
 // takes Params (%InstallDir%, then %STARTDIR%, then trimmed) as the post-install parameters
 // when it is not empty.

@@ -5,6 +5,8 @@
 
 #include "engine/RunFiles.h"
 #include "platform/AnsiText.h"
+#include "platform/Exceptions.h"
+#include "platform/FileMoves.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/LocaleText.h"
@@ -92,4 +94,18 @@ std::optional<TUninstallLog> ParseUninstallLog(std::string_view text) {
     TUninstallLog log{texts[0], texts[1], texts[2], texts[3], {}};
     log.Paths.assign(lines.begin() + 1, lines.end());
     return log;
+}
+
+void RewriteUninstallLog(const std::string& logPath, const TUninstallLog& log) {
+    std::vector<std::string> lines{log.Title + UninstallTextSeparator + log.Question + UninstallTextSeparator +
+                                   log.CompletionText + UninstallTextSeparator + log.NotRemovedHeading +
+                                   UninstallTextSeparator};
+    lines.insert(lines.end(), log.Paths.begin(), log.Paths.end());
+    const std::string replacement = logPath + ".new";
+    WriteWholeFile(replacement, LogText(lines));
+    ClearReadOnly(logPath);
+    if (!platform::MoveFileReplacing(replacement, logPath)) {
+        platform::DeleteFile(replacement);
+        throw EWriteError("The uninstall log \"" + logPath + "\" cannot be replaced.");
+    }
 }

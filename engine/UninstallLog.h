@@ -51,3 +51,7 @@ struct TUninstallLog {
 // skipped; the first line left must end with the separator and hold at least the four texts
 // (further texts are ignored). Absent when the text is not an uninstall log.
 std::optional<TUninstallLog> ParseUninstallLog(std::string_view text);
+// Replaces the log by one of the header of log's texts and log's paths, as the uninstaller
+// keeps what it could not remove. The new log is written beside the old one first, so a
+// failure leaves the old log whole. Raises the platform's stream errors as the writer does.
+void RewriteUninstallLog(const std::string& logPath, const TUninstallLog& log);

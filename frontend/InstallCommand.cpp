@@ -1,10 +1,12 @@
 // The Install command (Install button, Enter, the AutoRun timer): the destination checks in
 // their fixed order. A failed check shows one message and ends the command; the main window
-// stays, so the user can change the destination and press Install again.
+// stays, so the user can change the destination and press Install again. A silent run makes
+// the same checks without a window: a failed one ends the program with its exit code.
 #include <exception>
 
 #include "engine/RunPreparation.h"
 #include "frontend/MainWindow.h"
+#include "frontend/SetupOutcome.h"
 #include "platform/FileStream.h"
 #include "platform/FormDialogs.h"
 #include "platform/Files.h"
@@ -66,26 +68,44 @@ bool ConfirmOldComponents() {
 }
 
 void TInstF1::Button4Click(TComponent&) {
+    if (InstallationAccepted()) OpenProgressWindow();
+}
+
+void TInstF1::InstallUnattended() {
+    if (Application().Terminated()) return;  // start-up found the payload incomplete
+    if (InstallationAccepted()) {
+        InstF3->RunInstallation();
+    } else {
+        Application().Terminate();
+    }
+}
+
+// Every check, then the environments. A refusal sets the exit code that a silent run ends
+// with; with a person at the screen the code of whatever ends the program replaces it.
+bool TInstF1::InstallationAccepted() {
     TProductProfile& profile = Profile();
-    if (PreviousVersionBlocks(profile)) return;
+    SetupOutcome().ExitCode = ExitCheckFailed;
+    if (PreviousVersionBlocks(profile)) return false;
     profile.InstallDir = WithoutClosingBackslash(Edit1.Text());
-    if (RequiredFileMissing(profile)) return;
-    if (DestinationMissing(profile)) return;
+    LogRunEntry(FormatText(profile.RunLogInstallFormat, {profile.InstallCaption, profile.InstallDir}));
+    if (RequiredFileMissing(profile)) return false;
+    if (DestinationMissing(profile)) return false;
     if (!IsFolderWritable(profile.InstallDir)) {
         ShowError(FormatText(profile.ReadOnlyDirMessage, {profile.InstallDir, profile.ProductKind}));
-        return;
+        return false;
     }
-    if (!ConfirmOldComponents()) return;
-    if (!EnvironmentsChosen()) return;
+    SetupOutcome().ExitCode = ExitUserCancelled;
+    if (!ConfirmOldComponents()) return false;
+    if (!EnvironmentsChosen()) return false;
     profile.ExcludedEnvironments = ExcludedEnvironmentsFor(profile, InstF4->CheckMarks());
-    OpenProgressWindow();
+    return true;
 }
 
 // The dialog is shown only when the profile has environments and the override file asks for
-// it; otherwise the marks that start-up set count as the choice.
+// it, and never in a silent run; otherwise the marks that start-up set count as the choice.
 bool TInstF1::EnvironmentsChosen() {
     const TProductProfile& profile = Profile();
-    if (profile.EnvironmentCount <= 0 || !profile.SelectDialog) return true;
+    if (profile.EnvironmentCount <= 0 || !profile.SelectDialog || profile.Silent) return true;
     return InstF4->ShowModal() == mrOk;
 }
 

@@ -2,6 +2,7 @@
 // (also for Esc and the close box), F1 for the text files, and the automatic start.
 #include "frontend/MainWindow.h"
 
+#include "frontend/SetupOutcome.h"
 #include "platform/FormDialogs.h"
 #include "platform/Files.h"
 #include "profile/MessageFormat.h"
@@ -22,6 +23,7 @@ void TInstF1::FormCloseQuery(TComponent&, bool& canClose) {
     const TProductProfile& profile = Profile();
     const std::string question = FormatText(profile.ExitConfirmation, {profile.ProductKind});
     canClose = MessageDlg(question, TMsgDlgType::Confirmation, platform::MessageButtons::YesNo) == mrYes;
+    if (canClose) SetupOutcome().ExitCode = ExitUserCancelled;
 }
 
 void TInstF1::FormClose(TComponent&, TCloseAction&) { Profile().ExcludedEnvironments.reset(); }

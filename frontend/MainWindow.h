@@ -43,6 +43,10 @@ public:
     TInstF3* InstF3 = nullptr;
     TInstF4* InstF4 = nullptr;
 
+    // A silent run: the Install command's checks and the installation, without any window;
+    // the program ends either way.
+    void InstallUnattended();
+
     // The title colour: blue 192, green 0, red 0.
     static constexpr forms::TColor TitleColor = 0x00C00000;
 
@@ -60,7 +64,8 @@ private:
     void ArrangeTextFileButtons();
     void CreateSecondaryWindows();
 
-    // The Install command's last steps (InstallCommand.cpp).
+    // The Install command's steps (InstallCommand.cpp).
+    bool InstallationAccepted();
     bool EnvironmentsChosen();
     void OpenProgressWindow();
 

@@ -1,10 +1,13 @@
 // Start-up: the main window's creation handler. It discovers the folders, fills the profile
 // with the build values and the override file, checks the payload parts and prepares the
 // window's texts and layout, in this fixed order. A missing payload part is reported and
-// ends the program before the window is ever shown.
+// ends the program before the window is ever shown. Once the messages are stored, a silent
+// run (setup.ini or /S) answers every box itself; /D= of the command line has the last word
+// on the destination.
 #include "app/FolderDiscovery.h"
 #include "app/PayloadCheck.h"
 #include "frontend/MainWindow.h"
+#include "frontend/SetupOutcome.h"
 #include "platform/FormDialogs.h"
 #include "platform/Files.h"
 #include "platform/Shell.h"
@@ -30,6 +33,9 @@ void TInstF1::FormCreate(TComponent&) {
     ApplyTitleColor();
     profile.FileTypes.Count = 0;
     product_values::StoreMessages(profile);
+    // From here on a silent run answers the boxes itself, with the log's texts just stored.
+    profile.Silent = profile.Silent || profile.Command.Silent;
+    StartRunLog(profile);
     product_values::StoreWindowTexts(profile);
     ApplyWindowTexts();
     product_values::StoreIdentity(profile);
@@ -48,6 +54,7 @@ void TInstF1::FormCreate(TComponent&) {
     ArrangeTextFileButtons();
     CreateSecondaryWindows();
     if (!profile.InstallDirOverride.empty()) Edit1.SetText(profile.InstallDirOverride);
+    if (!profile.Command.Destination.empty()) Edit1.SetText(profile.Command.Destination);
 }
 
 void TInstF1::CreateSecondaryWindows() {
@@ -81,7 +88,9 @@ void TInstF1::PlaceDestinationEdit() {
     Edit1.SetBounds(left, Edit1.Top(), Edit1.Width() + moved, Edit1.Height());
 }
 
+// An incomplete distribution is a fatal error for a deployment tool: nothing can install.
 void TInstF1::AbortForMissingPart(const std::string& partFileName) {
+    SetupOutcome().ExitCode = ExitFatalError;
     MessageDlg(startup::MissingPartText(Profile(), partFileName), TMsgDlgType::Error, platform::MessageButtons::Ok);
     SetWindowState(TWindowState::Minimized);
     Application().Terminate();

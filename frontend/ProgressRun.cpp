@@ -1,6 +1,7 @@
 // One installation run, from the progress window's first activation to the end of the
 // program: preparation, the archive loop that extracts every payload part into the staging
-// folder (each finished file is placed at once), the finishing step and the failure path.
+// folder (each finished file is placed at once), the finishing step with the entry in the
+// list of installed programs, and the failure path. Both set the exit code.
 #include <exception>
 
 #include "engine/Completion.h"
@@ -9,12 +10,15 @@
 #include "engine/RunFiles.h"
 #include "engine/RunPreparation.h"
 #include "engine/Shortcuts.h"
+#include "engine/UninstallEntry.h"
 #include "engine/UninstallLog.h"
 #include "frontend/ProgressWindow.h"
+#include "frontend/SetupOutcome.h"
 #include "platform/FileMoves.h"
 #include "platform/FormDialogs.h"
 #include "platform/Files.h"
 #include "platform/ProgramStart.h"
+#include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "profile/PayloadNames.h"
 #include "profile/ProductValues.h"
@@ -51,6 +55,8 @@ void TInstF3::PrepareRun() {
     VCLUnZip1.SetDestDir(state_->StagingDir);
     CopySetupProgram();
     state_->UninstallList = StartUninstallList(profile);
+    SetupOutcome().FolderLogPath = FolderRunLogPath(profile);
+    if (!SetupOutcome().FolderLogPath.empty()) state_->UninstallList.push_back(SetupOutcome().FolderLogPath);
 }
 
 // The recorded folders with their parents, UNINST one level, and a staging folder of the
@@ -104,12 +110,32 @@ void TInstF3::FinishInstall() {
     RegisterFileTypes(profile);
     CreateShortcutsWithProgress();
     WriteUninstallLog(UninstallLogPath(profile), state_->UninstallList);
+    RegisterInstallation();
 
     state_->UninstallList.clear();
     state_->Finished = true;
     Label1.SetCaption(profile.InstallCaption);
     Hide();
     ReportAndEnd();
+}
+
+// Last of the finishing step, after the log it names. A registry that refuses the entry
+// leaves the installation as it is, as with the file types.
+void TInstF3::RegisterInstallation() {
+    const TProductProfile& profile = Profile();
+    const std::vector<std::string> paths(state_->UninstallList.begin() + 1, state_->UninstallList.end());
+    const auto values = UninstallEntryValues(profile, platform::InShellSystemFolder(profile.UninstallerProgram),
+                                             InstalledBytes(paths), TodayAsInstallDate());
+    registered_ = platform::WriteUninstallEntry(UninstallEntryName(profile), values);
+}
+
+// The entry goes when this run wrote it, or when it names a log that is not there (no
+// earlier installation is left to remove); the entry of an earlier installation whose log
+// is still there stays with it.
+void TInstF3::RemoveRegistration() {
+    const TProductProfile& profile = Profile();
+    if (registered_ || !platform::FileExists(UninstallLogPath(profile)))
+        platform::DeleteUninstallEntry(UninstallEntryName(profile));
 }
 
 void TInstF3::CreateShortcutsWithProgress() {
@@ -125,6 +151,7 @@ void TInstF3::CreateShortcutsWithProgress() {
 // and the end of the program.
 void TInstF3::ReportAndEnd() {
     const TProductProfile& profile = Profile();
+    SetupOutcome().ExitCode = ExitSuccess;
     if (ShowsFinalReport(profile, *state_))
         MessageDlg(FinalReportText(profile, *state_), TMsgDlgType::Information, platform::MessageButtons::Ok);
     if (!RunHasProblems(*state_) && PostInstallProgramApplies(profile))
@@ -137,7 +164,9 @@ void TInstF3::ReportAndEnd() {
 // ends. The window stays visible meanwhile.
 void TInstF3::AbortInstall() {
     TProductProfile& profile = Profile();
+    SetupOutcome().ExitCode = ExitFatalError;
     MessageDlg(DataReadErrorText(profile, CurrentPart), TMsgDlgType::Error, platform::MessageButtons::Ok);
     UndoInstallation(profile, *state_);
+    RemoveRegistration();
     Application().Terminate();
 }

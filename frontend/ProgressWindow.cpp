@@ -41,7 +41,9 @@ void TInstF3::DesignControls() {
 
 // The run starts once, at the first activation; later activations (a message box that
 // closes) find it started.
-void TInstF3::FormShow(TComponent&) {
+void TInstF3::FormShow(TComponent&) { RunInstallation(); }
+
+void TInstF3::RunInstallation() {
     if (runStarted_) return;
     runStarted_ = true;
     Application().ProcessMessages();

@@ -30,6 +30,10 @@ public:
     // The number (from 1) of the payload part being extracted; 0 before the run.
     int CurrentPart = 0;
 
+    // The whole run, once: what the window's activation does, and what a silent run calls
+    // without ever showing the window.
+    void RunInstallation();
+
 private:
     void DesignControls();
 
@@ -47,11 +51,14 @@ private:
     void PlaceFile(const std::string& fullName);
     void FinishInstall();
     void CreateShortcutsWithProgress();
+    void RegisterInstallation();
+    void RemoveRegistration();
     void ReportAndEnd();
     void AbortInstall();
     void ShowStatus(const std::string& suffix);
 
     bool runStarted_ = false;
+    bool registered_ = false;  // this run wrote the entry in the list of installed programs
     std::unique_ptr<TRunState> state_;
     std::unique_ptr<FilePlacement> placement_;
 };

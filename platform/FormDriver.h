@@ -37,7 +37,7 @@ public:
     // visible or not; waits up to timeout for it to appear.
     std::optional<Window> WaitForWindow(const std::string& className, const std::string& caption,
                                         std::chrono::milliseconds timeout) const;
-    // The program's visible top-level windows of a class, now.
+    // The program's visible top-level windows of a class (of any class when it is empty), now.
     std::vector<Window> VisibleWindows(const std::string& className) const;
     // The exit code, once the program has ended within timeout.
     std::optional<std::uint32_t> WaitForExit(std::chrono::milliseconds timeout) const;

@@ -5,10 +5,15 @@
 // The installation run reads one machine setting and writes file types under
 // HKEY_CLASSES_ROOT the way an ini file is written: the key path is the section, the value
 // name the identifier (empty for the key's default value), every value a string (REG_SZ).
+// It also registers the installation in the system's list of installed programs, which the
+// uninstaller reads and clears again.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -33,5 +38,29 @@ std::optional<std::string> ReadClassesRootText(const std::string& key);
 // Deletes the key with all its subkeys and values; false when it was not there or stays.
 // An empty key names no key (the hive itself is never cleared).
 bool DeleteClassesRootKey(const std::string& key);
+
+// The list of installed programs: the subkeys of the Uninstall key below
+// HKEY_LOCAL_MACHINE, in the view of a 32-bit program (on 64-bit Windows the WOW6432Node
+// branch, where the system looks for the entries of 32-bit programs). A subkey is one entry.
+inline constexpr const char* UninstallListKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// One value of an entry: a text (REG_SZ) or a number (REG_DWORD).
+struct TEntryValue {
+    std::string Name;
+    std::variant<std::string, std::uint32_t> Data;
+};
+
+// Creates the entry when needed and sets the values (others the entry holds stay). False when
+// the entry cannot be had or a value is refused.
+bool WriteUninstallEntry(const std::string& entry, const std::vector<TEntryValue>& values);
+// The names of all entries; empty when the list cannot be read.
+std::vector<std::string> UninstallEntryNames();
+// A text value of an entry; absent when the entry or the value is missing or not text.
+std::optional<std::string> ReadUninstallEntryText(const std::string& entry, const std::string& valueName);
+// A number value of an entry; absent when the entry or the value is missing or no REG_DWORD.
+std::optional<std::uint32_t> ReadUninstallEntryNumber(const std::string& entry, const std::string& valueName);
+// Deletes the entry with all it holds; false when it was not there or stays. An empty name
+// names no entry (the list itself is never cleared).
+bool DeleteUninstallEntry(const std::string& entry);
 
 }  // namespace platform

@@ -19,6 +19,13 @@ std::string SystemDirectory();
 // name to the 64-bit folder: there this is the 32-bit folder's real path
 // (C:\Windows\SysWOW64). Anywhere else it is SystemDirectory().
 std::string ShellSystemDirectory();
+// path, with a leading system folder (the whole folder, or a folder boundary after it) in
+// the name ShellSystemDirectory gives that folder; other paths stay as they are. Shortcuts
+// and the commands of the list of installed programs name their targets so.
+std::string InShellSystemFolder(const std::string& path);
+// The user's folder for temporary files (%TEMP%; for the system account C:\Windows\Temp),
+// without a trailing backslash; empty when the system gives none.
+std::string TemporaryFolder();
 
 // The full path of a path given relative to the current folder (unchanged when the system
 // cannot make one).

@@ -72,6 +72,7 @@ void SetOverrideDefaults(TProductProfile& profile) {
     profile.StartMenu = true;
     profile.Desktop = true;
     profile.Run = true;
+    profile.Silent = false;
     profile.Params.clear();
     profile.ExcludeDirEntries.Count = 0;
 }
@@ -82,6 +83,7 @@ void ReadOverrideSettings(TProductProfile& profile, const IniValueReader& read) 
     profile.AutoRun = ReadSwitch(read, "Main", "AutoRun", false);
     profile.SelectDialog = ReadSwitch(read, "Main", "SelectDialog", true);
     profile.FinalMessage = ReadSwitch(read, "Main", "FinalMessage", true);
+    profile.Silent = ReadSwitch(read, "Main", "Silent", false);
     profile.StartMenu = ReadSwitch(read, "Links", "StartMenu", true);
     profile.Desktop = ReadSwitch(read, "Links", "Desktop", true);
     profile.Run = ReadSwitch(read, "Setup", "Run", true);

@@ -1,5 +1,5 @@
 // The setup override file: an optional ini file beside the setup program that changes the
-// proposed destination, the switches (AutoRun, SelectDialog, FinalMessage, StartMenu,
+// proposed destination, the switches (AutoRun, SelectDialog, FinalMessage, Silent, StartMenu,
 // Desktop, Run), the post-install parameters and the excluded top-level folders. The reading
 // rules live here; the values come from a reader passed in (the system's profile-file reader
 // in the program, a table in tests).

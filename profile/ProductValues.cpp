@@ -118,6 +118,14 @@ void StoreMessages(TProductProfile& p) {
     p.ExitButtonCaption = "Exit";
     p.LicenseButtonCaption = "License agreement";
     p.CancelCaption = "Cancel";
+    p.RunLogInstallFormat = "%s: installation into \"%s\".";
+    p.RunLogAnswerFormat = "Answered: %s.";
+    p.RunLogExitFormat = "Exit code %s.";
+    p.OkButtonName = "OK";
+    p.YesButtonName = "Yes";
+    p.NoButtonName = "No";
+    p.RetryButtonName = "Retry";
+    p.IgnoreButtonName = "Ignore";
 }
 
 void StoreWindowTexts(TProductProfile& p) {
@@ -136,6 +144,9 @@ void StoreIdentity(TProductProfile& p) {
     p.ProductKindAlt = "system";
     p.ProductKind = "system";
     p.LogName = "tmorvaneql4.log";
+    p.RunLogName = "setup.log";
+    p.Publisher = "The Morvane authors";
+    p.MainProgram = "%InstallDir%\\ZI4Morvane.exe";
     p.GroupName = "\\Morvane for ZI4";
     p.PostInstallProgram.clear();
     p.PostInstallParams.clear();
@@ -166,7 +177,8 @@ void StoreInstallLists(TProductProfile& p) {
     StoreList(p.ExtraUninstallEntries, {"%InstallDir%\\TEACHER\\a", "%InstallDir%\\VAZidAzave.ini"}, 2);
 
     const std::string group = p.ProgramsDir + p.GroupName;
-    const std::string uninstaller = p.SystemDir + "\\remvalo.exe";
+    p.UninstallerProgram = p.SystemDir + "\\remvalo.exe";
+    const std::string& uninstaller = p.UninstallerProgram;
     const std::string logArgument = "\"%InstallDir%\\UNINST\\" + p.LogName + "\"";
     p.Shortcuts.Count = 0;
     p.Shortcuts.Add({"%InstallDir%\\ZI4Morvane.exe", "", "%InstallDir%", group, "ZI4 Morvane"});

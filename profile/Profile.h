@@ -28,6 +28,14 @@ struct TFileExt {
     int IconIndex = 0;        // icon inside the handling program
 };
 
+// What setup.exe's command line asks: /S (silent), /D=path (the destination, over the
+// override file's), /LOG=path (a copy of the run log there).
+struct TSetupCommand {
+    bool Silent = false;
+    std::string Destination;
+    std::string LogPath;
+};
+
 struct TProductProfile {
     // Folders; none ends with a backslash, a drive root is a bare drive such as C:.
     std::string SourceDir;
@@ -75,6 +83,12 @@ struct TProductProfile {
     std::string PostInstallParams;
     std::string PostInstallWorkDir;
     std::string PostInstallNote;
+    // The list of installed programs: the publisher it names, the program whose icon it shows
+    // (may hold %InstallDir%), and the uninstaller that its commands and the uninstall
+    // shortcuts start.
+    std::string Publisher;
+    std::string MainProgram;
+    std::string UninstallerProgram;
 
     // Programming environments; EnvironmentCount applies to both parallel lists.
     TProfileList<std::string, 21> EnvironmentNames;
@@ -95,6 +109,12 @@ struct TProductProfile {
     bool Run = false;
     std::string Params;
     TProfileList<std::string, 21> ExcludeDirEntries;
+    // Silent: no window and no message box; every question is answered as an unattended run
+    // must, and what the boxes would have said goes to the run log (Main/Silent=1, or /S).
+    bool Silent = false;
+
+    // The command line (read before start-up, kept over the override file's defaults).
+    TSetupCommand Command;
 
     // Built by the Install command; absent until then.
     std::optional<std::vector<std::string>> ExcludedEnvironments;
@@ -129,6 +149,17 @@ struct TProductProfile {
     std::string ExitButtonCaption;
     std::string LicenseButtonCaption;
     std::string CancelCaption;
+    // Texts of the run log: the destination, an answer given by the unattended run (with one
+    // of the button names), the exit code, the name of the log beside the uninstall log.
+    std::string RunLogInstallFormat;
+    std::string RunLogAnswerFormat;
+    std::string RunLogExitFormat;
+    std::string OkButtonName;
+    std::string YesButtonName;
+    std::string NoButtonName;
+    std::string RetryButtonName;
+    std::string IgnoreButtonName;
+    std::string RunLogName;
 };
 
 // The record of this process; it lives until the program ends.

@@ -19,7 +19,8 @@
 #
 # setup.exe then runs under Wine on a virtual screen (demo-screen.sh), and the demo shows
 # what the installation left: the installed tree, the system-folder files and the folder of
-# the machine they went to, the uninstall log, the shortcuts with their targets, and the
+# the machine they went to, the uninstall log, the shortcuts with their targets, the entry in
+# the list of installed programs, and the
 # screenshots of the main and the progress window. Then it starts what the "Morvane
 # Uninstall" shortcut starts (its target with its arguments), answers the uninstaller's
 # question with Yes, photographs the question and the final message, and shows what is left:
@@ -223,6 +224,30 @@ show_shortcuts() {
   done < <(printf '%s\n' "$report" | sed -n 's/^ *target: *//p')
 }
 
+# Wine's own list of installed programs ("key|||name"), as `wine uninstaller --list` gives it.
+installed_programs() {
+  WINEPREFIX=$MORVANE_WINEPREFIX WINEDEBUG=-all wine uninstaller --list 2>/dev/null | tr -d '\r'
+}
+
+# The installation's entry in the list of installed programs (the 32-bit view of the
+# Uninstall key), with its values as the registry holds them.
+show_installed_programs() {
+  echo; echo "== the list of installed programs (wine uninstaller --list)"
+  local listed key
+  listed=$(installed_programs)
+  printf '%s\n' "$listed" | sed 's/^/  /'
+  key=$(printf '%s\n' "$listed" | sed -n 's/^\(Morvane [0-9A-F]\{8\}\)|||Morvane$/\1/p' | head -n 1)
+  if [ -z "$key" ]; then
+    problem "Morvane is not in the list of installed programs"
+    return
+  fi
+  echo; echo "== its entry: HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$key (32-bit view)"
+  WINEPREFIX=$MORVANE_WINEPREFIX WINEDEBUG=-all wine reg query \
+    "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$key" /reg:32 2>/dev/null |
+    tr -d '\r' | sed -n 's/^ \{4\}/  /p'
+  wine_settle
+}
+
 show_screenshots() {
   echo; echo "== screenshots"
   local shot
@@ -306,6 +331,11 @@ show_what_is_left() {
   else
     echo "  nothing of the program group \"$group_name\""
   fi
+  if installed_programs | grep -q '|||Morvane$'; then
+    problem "Morvane is still in the list of installed programs"
+  else
+    echo "  nothing in the list of installed programs (wine uninstaller --list)"
+  fi
   show_system_files "still in the system folder, as an uninstaller leaves shared files"
 }
 
@@ -338,6 +368,7 @@ report() {
     show_system_files
     show_uninstall_log
     show_shortcuts
+    show_installed_programs
   elif [ "$gui" = --gui ]; then
     echo "setup.exe ended without installing"
     return 0

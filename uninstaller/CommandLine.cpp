@@ -2,6 +2,7 @@
 #include "uninstaller/CommandLine.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "profile/AsciiText.h"
 
@@ -11,6 +12,12 @@ bool IsSwitch(const std::string& argument) { return argument.starts_with('/'); }
 
 bool IsSilentSwitch(const std::string& argument) { return AsciiUpperCase(argument) == SilentSwitch; }
 
+bool IsRunLogSwitch(const std::string& argument) {
+    return AsciiUpperCase(argument.substr(0, std::string_view(RunLogSwitch).size())) == RunLogSwitch;
+}
+
+std::string RunLogOf(const std::string& argument) { return argument.substr(std::string_view(RunLogSwitch).size()); }
+
 }  // namespace
 
 std::optional<TUninstallCommand> ParseUninstallCommand(const std::vector<std::string>& arguments) {
@@ -19,6 +26,8 @@ std::optional<TUninstallCommand> ParseUninstallCommand(const std::vector<std::st
     for (const std::string& argument : arguments) {
         if (IsSilentSwitch(argument)) {
             command.Silent = true;
+        } else if (IsRunLogSwitch(argument) && !RunLogOf(argument).empty()) {
+            command.RunLogPath = RunLogOf(argument);
         } else if (IsSwitch(argument) || argument.empty() || haveLog) {
             return std::nullopt;
         } else {
@@ -32,4 +41,12 @@ std::optional<TUninstallCommand> ParseUninstallCommand(const std::vector<std::st
 
 bool AsksForSilence(const std::vector<std::string>& arguments) {
     return std::any_of(arguments.begin(), arguments.end(), IsSilentSwitch);
+}
+
+std::string RequestedRunLog(const std::vector<std::string>& arguments) {
+    std::string path;
+    for (const std::string& argument : arguments) {
+        if (IsRunLogSwitch(argument)) path = RunLogOf(argument);
+    }
+    return path;
 }

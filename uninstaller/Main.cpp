@@ -1,6 +1,8 @@
 // remvalo.exe, the uninstaller: the entry of the Windows program. It reads its command line,
 // shows the usage when that is not valid, and runs the uninstaller on the log's full path
-// with the folders that this system never lets it remove.
+// with the folders that this system never lets it remove. A silent run writes what it would
+// have shown to remvalo.log in the temporary folder (the installation's own folders are gone
+// by then); /LOG=path writes the same there as well, also with someone at the screen.
 #include <exception>
 #include <optional>
 #include <string>
@@ -10,28 +12,60 @@
 #include "platform/Forms.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
+#include "profile/MessageFormat.h"
 #include "uninstaller/CommandLine.h"
 #include "uninstaller/Uninstaller.h"
 #include "uninstaller/UninstallerTexts.h"
 
-int forms::ProgramMain() {
-    const std::vector<std::string> arguments = platform::ProgramArguments(0, nullptr);
-    const bool silent = AsksForSilence(arguments);
+namespace {
+
+// The silent run's log in the temporary folder.
+constexpr const char* RunLogName = "remvalo.log";
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder.ends_with('\\') ? folder + name : folder + "\\" + name;
+}
+
+// Where the run's log goes: nowhere for a run at the screen without /LOG.
+std::vector<std::string> RunLogPaths(const std::vector<std::string>& arguments, bool silent) {
+    std::vector<std::string> paths;
+    const std::string temporary = platform::TemporaryFolder();
+    if (silent && !temporary.empty()) paths.push_back(InFolder(temporary, RunLogName));
+    const std::string requested = RequestedRunLog(arguments);
+    if (!requested.empty()) paths.push_back(platform::FullPathName(requested));
+    return paths;
+}
+
+int Uninstall(const std::vector<std::string>& arguments, bool silent, TRunLog& runLog) {
     try {
-        Application().Initialize();
-        Application().Title = UninstallerCaption;
+        forms::Application().Initialize();
+        forms::Application().Title = UninstallerCaption;
         std::optional<TUninstallCommand> command = ParseUninstallCommand(arguments);
         if (!command) {
+            runLog.Add(UsageText);
             if (!silent) {
                 platform::ShowMessageBox(UsageText, UninstallerCaption, platform::MessageButtons::Ok,
                                          platform::MessageKind::Error);
             }
-            return ExitNotStarted;
+            return ExitBadCommandLine;
         }
         command->LogPath = platform::FullPathName(command->LogPath);
-        return RunUninstaller(*command, platform::FoldersNeverRemoved());
+        return RunUninstaller(*command, platform::FoldersNeverRemoved(), runLog);
     } catch (const std::exception& error) {
-        if (!silent) Application().ShowException(error);
-        return ExitSomethingLeft;
+        runLog.Add(error.what());
+        if (!silent) forms::Application().ShowException(error);
+        return ExitFatalError;
     }
+}
+
+}  // namespace
+
+int forms::ProgramMain() {
+    const std::vector<std::string> arguments = platform::ProgramArguments(0, nullptr);
+    const bool silent = AsksForSilence(arguments);
+    TRunLog runLog;
+    const int exitCode = Uninstall(arguments, silent, runLog);
+    runLog.Add(FormatText(RunLogExitText, {std::to_string(exitCode)}));
+    for (const std::string& path : RunLogPaths(arguments, silent)) runLog.SaveTo(path);
+    return exitCode;
 }

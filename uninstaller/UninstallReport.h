@@ -1,5 +1,7 @@
-// The uninstaller's closing message: the log's completion text when everything listed is
-// gone, otherwise its heading and the files that stay, one a line, a long list cut short.
+// The uninstaller's closing message: the log's completion text when nothing listed stays,
+// otherwise its heading and the files that stay; then the files in use that go when Windows
+// restarts, and a last line when the log was kept for a second run. Each list has a file a
+// line and is cut short when long.
 #pragma once
 
 #include <cstddef>
@@ -11,4 +13,10 @@
 // The longest list shown; the rest is counted in a last line "... and N more".
 inline constexpr std::size_t ReportedFilesLimit = 30;
 
-std::string UninstallReportText(const TUninstallLog& log, const std::vector<std::string>& notRemoved);
+struct TRemovalOutcome {
+    std::vector<std::string> NotRemoved;  // listed files that stay
+    std::vector<std::string> AtRestart;   // files in use, deleted when Windows restarts
+    bool LogKept = false;                 // the log lists what stays, for a second run
+};
+
+std::string UninstallReportText(const TUninstallLog& log, const TRemovalOutcome& outcome);

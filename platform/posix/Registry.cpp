@@ -14,4 +14,14 @@ std::optional<std::string> ReadClassesRootText(const std::string&) { return std:
 
 bool DeleteClassesRootKey(const std::string&) { return false; }
 
+bool WriteUninstallEntry(const std::string&, const std::vector<TEntryValue>&) { return false; }
+
+std::vector<std::string> UninstallEntryNames() { return {}; }
+
+std::optional<std::string> ReadUninstallEntryText(const std::string&, const std::string&) { return std::nullopt; }
+
+std::optional<std::uint32_t> ReadUninstallEntryNumber(const std::string&, const std::string&) { return std::nullopt; }
+
+bool DeleteUninstallEntry(const std::string&) { return false; }
+
 }  // namespace platform

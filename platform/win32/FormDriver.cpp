@@ -38,7 +38,8 @@ BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM data) {
     auto& search = *reinterpret_cast<TopLevelSearch*>(data);
     DWORD processId = 0;
     GetWindowThreadProcessId(hwnd, &processId);
-    if (processId != search.processId || ClassNameOf(hwnd) != search.className) return TRUE;
+    if (processId != search.processId) return TRUE;
+    if (!search.className.empty() && ClassNameOf(hwnd) != search.className) return TRUE;
     if (search.visibleOnly && !IsWindowVisible(hwnd)) return TRUE;
     if (!search.caption.empty() && win32::Utf8ToWide(Text(hwnd)) != search.caption) return TRUE;
     search.found.push_back(hwnd);

@@ -1,9 +1,12 @@
-// Registry access on Win32 through the W functions: the machine setting read at start and
-// the string values that file-type registration writes below HKEY_CLASSES_ROOT.
+// Registry access on Win32 through the W functions: the machine setting read at start, the
+// string values that file-type registration writes below HKEY_CLASSES_ROOT, and the entries
+// of the list of installed programs, always in the 32-bit view (KEY_WOW64_32KEY), which is
+// where a 32-bit program's entry belongs also when a 64-bit program asks.
 #include "platform/Registry.h"
 
 #include <windows.h>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/WideText.h"
@@ -41,11 +44,30 @@ std::optional<std::string> QueryText(HKEY key, const std::string& valueName) {
     return win32::WideToUtf8(buffer.data());
 }
 
-std::optional<std::string> ReadText(HKEY root, const std::string& key, const std::string& valueName) {
+std::optional<std::string> ReadText(HKEY root, const std::string& key, const std::string& valueName,
+                                    REGSAM view = 0) {
     OpenKey open;
-    if (RegOpenKeyExW(root, WideKey(key).c_str(), 0, KEY_READ, &open.key) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyExW(root, WideKey(key).c_str(), 0, KEY_READ | view, &open.key) != ERROR_SUCCESS) return std::nullopt;
     return QueryText(open.key, valueName);
 }
+
+LONG SetText(HKEY key, const std::string& valueName, const std::string& text) {
+    const std::wstring name = win32::Utf8ToWide(valueName);
+    const std::wstring value = win32::Utf8ToWide(text);
+    const DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));  // with the terminator
+    return RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), bytes);
+}
+
+LONG SetNumber(HKEY key, const std::string& valueName, std::uint32_t number) {
+    const std::wstring name = win32::Utf8ToWide(valueName);
+    const DWORD value = number;
+    return RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+}
+
+std::string EntryKey(const std::string& entry) { return std::string(UninstallListKey) + "\\" + entry; }
+
+// An entry's name must stay one subkey of the list: no separator, not empty.
+bool IsEntryName(const std::string& entry) { return !entry.empty() && entry.find('\\') == std::string::npos; }
 
 }  // namespace
 
@@ -59,13 +81,7 @@ RegistryWrite WriteClassesRootText(const std::string& key, const std::string& va
                         KEY_ALL_ACCESS, nullptr, &open.key, nullptr) != ERROR_SUCCESS) {
         return RegistryWrite::KeyUnavailable;
     }
-    const std::wstring name = win32::Utf8ToWide(valueName);
-    const std::wstring value = win32::Utf8ToWide(text);
-    const DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));  // with the terminator
-    if (RegSetValueExW(open.key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), bytes) !=
-        ERROR_SUCCESS) {
-        return RegistryWrite::ValueNotSet;
-    }
+    if (SetText(open.key, valueName, text) != ERROR_SUCCESS) return RegistryWrite::ValueNotSet;
     return RegistryWrite::Written;
 }
 
@@ -75,6 +91,74 @@ bool DeleteClassesRootKey(const std::string& key) {
     const std::wstring subKey = WideKey(key);
     if (subKey.empty()) return false;  // never the whole hive
     return RegDeleteTreeW(HKEY_CLASSES_ROOT, subKey.c_str()) == ERROR_SUCCESS;  // the key itself too
+}
+
+bool WriteUninstallEntry(const std::string& entry, const std::vector<TEntryValue>& values) {
+    if (!IsEntryName(entry)) return false;
+    OpenKey open;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, WideKey(EntryKey(entry)).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &open.key, nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    for (const TEntryValue& value : values) {
+        const LONG result = std::holds_alternative<std::string>(value.Data)
+                                ? SetText(open.key, value.Name, std::get<std::string>(value.Data))
+                                : SetNumber(open.key, value.Name, std::get<std::uint32_t>(value.Data));
+        if (result != ERROR_SUCCESS) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> UninstallEntryNames() {
+    std::vector<std::string> names;
+    OpenKey list;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideKey(UninstallListKey).c_str(), 0, KEY_READ | KEY_WOW64_32KEY,
+                      &list.key) != ERROR_SUCCESS) {
+        return names;
+    }
+    constexpr DWORD MaxKeyNameLength = 256;  // the registry's own limit, with the terminator
+    std::vector<wchar_t> name(MaxKeyNameLength);
+    for (DWORD index = 0;; ++index) {
+        DWORD length = MaxKeyNameLength;
+        const LONG result = RegEnumKeyExW(list.key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (result != ERROR_SUCCESS) break;
+        names.push_back(win32::WideToUtf8(std::wstring_view(name.data(), length)));
+    }
+    return names;
+}
+
+std::optional<std::string> ReadUninstallEntryText(const std::string& entry, const std::string& valueName) {
+    if (!IsEntryName(entry)) return std::nullopt;
+    return ReadText(HKEY_LOCAL_MACHINE, EntryKey(entry), valueName, KEY_WOW64_32KEY);
+}
+
+std::optional<std::uint32_t> ReadUninstallEntryNumber(const std::string& entry, const std::string& valueName) {
+    if (!IsEntryName(entry)) return std::nullopt;
+    OpenKey open;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideKey(EntryKey(entry)).c_str(), 0, KEY_READ | KEY_WOW64_32KEY,
+                      &open.key) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    DWORD type = 0;
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    const std::wstring name = win32::Utf8ToWide(valueName);
+    if (RegQueryValueExW(open.key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool DeleteUninstallEntry(const std::string& entry) {
+    if (!IsEntryName(entry)) return false;
+    OpenKey list;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideKey(UninstallListKey).c_str(), 0,
+                      KEY_ALL_ACCESS | KEY_WOW64_32KEY, &list.key) != ERROR_SUCCESS) {
+        return false;
+    }
+    return RegDeleteTreeW(list.key, win32::Utf8ToWide(entry).c_str()) == ERROR_SUCCESS;  // the key itself too
 }
 
 }  // namespace platform

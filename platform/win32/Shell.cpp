@@ -65,6 +65,12 @@ std::string ProgramFilePath() {
 
 std::string SystemDirectory() { return SystemFolder(GetSystemDirectoryW); }
 
+std::string TemporaryFolder() {
+    std::string folder = SystemFolder([](wchar_t* buffer, UINT size) { return GetTempPathW(size, buffer); });
+    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();  // C:\ keeps its backslash
+    return folder;
+}
+
 std::string FullPathName(const std::string& path) {
     const std::wstring wide = win32::Utf8ToWide(path);
     std::vector<wchar_t> buffer(LongPathCapacity);
@@ -78,6 +84,26 @@ std::string ShellSystemDirectory() {
     if (!IsWow64Process(GetCurrentProcess(), &underWow64) || !underWow64) return SystemDirectory();
     const std::string wow64Folder = SystemFolder(GetSystemWow64DirectoryW);
     return wow64Folder.empty() ? SystemDirectory() : wow64Folder;
+}
+
+namespace {
+
+bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+}  // namespace
+
+std::string InShellSystemFolder(const std::string& path) {
+    const std::wstring wide = win32::Utf8ToWide(path);
+    const std::wstring systemDir = win32::Utf8ToWide(SystemDirectory());
+    if (systemDir.empty() || wide.size() < systemDir.size()) return path;
+    if (wide.size() > systemDir.size() && wide[systemDir.size()] != L'\\') return path;
+    if (!SameTextIgnoringCase(wide.substr(0, systemDir.size()), systemDir)) return path;
+    const std::string shellDir = ShellSystemDirectory();
+    if (shellDir.empty()) return path;
+    return shellDir + win32::WideToUtf8(wide.substr(systemDir.size()));
 }
 
 std::string ShellFolderPath(ShellFolder folder) { return ShellFolderPathById(ShellFolderId(folder)); }

@@ -58,28 +58,11 @@ bool OpenShellLinkObject(ShellLinkObject& object) {
     return SUCCEEDED(object.link->QueryInterface(IID_IPersistFile, object.file.Receive()));
 }
 
-bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
-// path, with a leading system folder (the whole folder, or a folder boundary after it) in
-// the name the shell gives that folder. Other paths stay as they are.
-std::wstring InShellSystemFolder(const std::wstring& path) {
-    const std::wstring systemDir = Utf8ToWide(SystemDirectory());
-    if (systemDir.empty() || path.size() < systemDir.size()) return path;
-    if (path.size() > systemDir.size() && path[systemDir.size()] != L'\\') return path;
-    if (!SameTextIgnoringCase(path.substr(0, systemDir.size()), systemDir)) return path;
-    const std::wstring shellDir = Utf8ToWide(ShellSystemDirectory());
-    if (shellDir.empty()) return path;
-    return shellDir + path.substr(systemDir.size());
-}
-
 bool SetLinkTexts(IShellLinkW& link, const std::string& target, const std::string& arguments,
                   const std::string& workDir) {
-    return SUCCEEDED(link.SetPath(InShellSystemFolder(Utf8ToWide(target)).c_str())) &&
+    return SUCCEEDED(link.SetPath(Utf8ToWide(InShellSystemFolder(target)).c_str())) &&
            SUCCEEDED(link.SetArguments(Utf8ToWide(arguments).c_str())) &&
-           SUCCEEDED(link.SetWorkingDirectory(InShellSystemFolder(Utf8ToWide(workDir)).c_str()));
+           SUCCEEDED(link.SetWorkingDirectory(Utf8ToWide(InShellSystemFolder(workDir)).c_str()));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 #include "platform/Files.h"
@@ -20,6 +21,12 @@ namespace driver = platform::driver;
 
 namespace {
 
+// What the installations' entries in the list of installed programs are called.
+constexpr const char* ProductDisplayName = "Morvane";
+// A run log's entry begins with its time, "yyyy-mm-dd hh:mm:ss", and two blanks.
+constexpr std::size_t RunLogTimeWidth = 21;
+constexpr const char* RunLogContinuation = "    ";
+
 // The keys of the test profile's file types: the extension keys and the type keys.
 constexpr const char* FileTypeKeys[] = {".qlgroup", "qlgroup", ".qlv", "qlv", ".var", "var", ".extv", "extv"};
 
@@ -31,8 +38,8 @@ void RemoveTree(const std::string& folder) {
 }  // namespace
 
 MachineFolders ThisMachine() {
-    const char* arch = std::getenv("WINEARCH");
-    if (arch != nullptr && std::string(arch) == "win32") {
+    // Under WOW64 the system's shell names the 32-bit system folder by a name of its own.
+    if (platform::ShellSystemDirectory() == platform::SystemDirectory()) {
         return {false, "C:\\Program Files", "system32", "C:\\windows\\system32", "C:\\windows\\system32\\cmd.exe"};
     }
     // A 32-bit process reaches the 64-bit system folder as sysnative.
@@ -78,6 +85,9 @@ void InstallRun::ClearTraces() const {
     platform::DeleteFile(InSystem(SystemEntryName));
     platform::DeleteFile(uninstaller);
     for (const char* key : FileTypeKeys) platform::DeleteClassesRootKey(key);
+    for (const std::string& entry : platform::UninstallEntryNames())
+        if (platform::ReadUninstallEntryText(entry, "DisplayName") == ProductDisplayName)
+            platform::DeleteUninstallEntry(entry);
 }
 
 void InstallRun::WriteOverrides(const std::string& extra) const {
@@ -123,6 +133,49 @@ std::vector<std::string> InstallRun::LogLines() const {
         }
         lines.push_back(text.substr(start, end - start));
         start = end + 2;
+    }
+    return lines;
+}
+
+std::vector<std::string> InstallRun::RunLogEntries(const std::string& path) const {
+    const std::string text = FromAnsiBytes(testsupport::ReadFileBytes(path), codePage);
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 2;
+        if (line.starts_with(RunLogContinuation) && !entries.empty()) {
+            entries.back() += "\r\n" + line.substr(std::string(RunLogContinuation).size());
+        } else if (line.size() >= RunLogTimeWidth && line.compare(RunLogTimeWidth - 2, 2, "  ") == 0) {
+            entries.push_back(line.substr(RunLogTimeWidth));
+        } else {
+            ADD_FAILURE() << "a run log line without its time: " << line;
+        }
+    }
+    return entries;
+}
+
+std::optional<std::string> InstallRun::UninstallEntryOf(const std::string& folder) const {
+    std::optional<std::string> found;
+    for (const std::string& entry : platform::UninstallEntryNames()) {
+        if (platform::ReadUninstallEntryText(entry, "InstallLocation") != folder) continue;
+        if (found) ADD_FAILURE() << "two entries for " << folder << ": " << *found << ", " << entry;
+        found = entry;
+    }
+    return found;
+}
+
+std::vector<std::string> InstallRun::WineInstalledPrograms() const {
+    const std::string listed = folder.Path() + "\\installed programs.txt";
+    driver::TProgram list(ThisMachine().commandProcessor, "/c uninstaller --list > \"" + listed + "\"");
+    EXPECT_EQ(list.WaitForExit(WindowTimeout), 0u);
+    std::vector<std::string> lines;
+    std::istringstream text(testsupport::ReadFileBytes(listed));
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
     }
     return lines;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ inline constexpr const char* SuccessReport =
     "The Morvane system is installed successfully.\r\n"
     "Shortcuts of the Morvane system are placed in the \"Morvane for ZI4\" program group of the Start Menu.";
 inline constexpr const char* ReportCaption = "Information";
+inline constexpr const char* RunLogName = "setup.log";  // beside the uninstall log
 
 // What the 32-bit setup program meets on the test's machine. On 64-bit Windows (the build's
 // Wine prefix) it runs under WOW64: Program Files is "Program Files (x86)", and the folder it
@@ -70,6 +72,15 @@ protected:
     // fail the test when one does not end with CR LF.
     std::string LogBytes() const;
     std::vector<std::string> LogLines() const;
+    // A run log's entries as texts, without their times (further lines joined with CR LF);
+    // fails the test when an entry does not start with a time.
+    std::vector<std::string> RunLogEntries(const std::string& path) const;
+    // The name of the entry in the list of installed programs whose InstallLocation is the
+    // folder, when there is one; fails the test when there are several.
+    std::optional<std::string> UninstallEntryOf(const std::string& folder) const;
+    // The lines of Wine's own list of installed programs ("key|||name"), as its
+    // `uninstaller --list` prints them.
+    std::vector<std::string> WineInstalledPrograms() const;
 
     SetupFolder folder;
     std::string installDir;  // inside the distribution folder, created by the run

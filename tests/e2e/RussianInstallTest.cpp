@@ -172,4 +172,31 @@ TEST_F(RussianInstallTest, ChecksAndDialogSpeakRussianAndCyrillicNamesArriveInta
     EXPECT_EQ(uninstall->Arguments, "\"" + Installed(std::string("UNINST\\") + LogName) + "\"");
 }
 
+// A silent run on a Russian system: what the boxes would have said goes to the run log in
+// Russian, in code page 1251; the installation's entry names the Cyrillic folder.
+TEST_F(RussianInstallTest, SilentRunLogsItsRussianTextsIn1251) {
+    ASSERT_EQ(codePage, CyrillicCodePage);
+    constexpr auto SilentRunTimeout = std::chrono::seconds(120);
+    const std::string installing = "Morvane Install: installation into \"" + installDir + "\".";
+    const std::string runLog = folder.Path() + "\\журнал установки.log";
+    WriteOverrides("Silent=1\r\n");
+    folder.Start("/LOG=\"" + runLog + "\"");
+    EXPECT_TRUE(folder.EndsWithoutAnyWindow(SilentRunTimeout));
+    EXPECT_EQ(folder.ExitCode(), std::optional<std::uint32_t>(2)) << "a check failed: no base product";
+    const std::vector<std::string> refused = {installing, RequiredFilesMessage(installDir), "Exit code 2."};
+    EXPECT_EQ(RunLogEntries(runLog), refused);
+    EXPECT_NE(ReadFileBytes(runLog).find(ToAnsiBytes("базовый вариант задачника", CyrillicCodePage)),
+              std::string::npos);
+
+    ASSERT_TRUE(platform::ForceDirectories(installDir));
+    testsupport::WriteFileBytes(Installed("results.dat"), "the base product's results");
+    folder.Start();
+    EXPECT_TRUE(folder.EndsWithoutAnyWindow(SilentRunTimeout));
+    EXPECT_EQ(folder.ExitCode(), std::optional<std::uint32_t>(0));
+    const std::vector<std::string> installed = {installing, SuccessReport, "Exit code 0."};
+    EXPECT_EQ(RunLogEntries(Installed("UNINST\\setup.log")), installed);
+    EXPECT_TRUE(testsupport::IsFile(Installed(Utf8Entry)));
+    EXPECT_TRUE(UninstallEntryOf(installDir)) << "the entry names the Cyrillic folder";
+}
+
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 
+#include "engine/ExitCodes.h"
 #include "platform/Files.h"
 #include "tests/support/TestFiles.h"
 
@@ -15,6 +17,11 @@ namespace e2e {
 namespace {
 
 constexpr auto PollInterval = std::chrono::milliseconds(50);
+// A silent run is watched more closely: a window that shows briefly must not slip by.
+constexpr auto ScreenPollInterval = std::chrono::milliseconds(10);
+// The codes setup.exe ends with (engine/ExitCodes.h).
+constexpr std::uint32_t ProgramExitCodes[] = {ExitSuccess,       ExitCheckFailed,    ExitUserCancelled,
+                                              ExitFatalError,    ExitBadCommandLine, ExitRestartNeeded};
 
 }  // namespace
 
@@ -49,8 +56,8 @@ void SetupFolder::CopyPayload(const std::string& payload, const std::string& nam
                                testsupport::Native(folder_ / name));
 }
 
-platform::driver::TProgram& SetupFolder::Start() {
-    program_ = std::make_unique<platform::driver::TProgram>(folder_ / "setup.exe");
+platform::driver::TProgram& SetupFolder::Start(const std::string& arguments) {
+    program_ = std::make_unique<platform::driver::TProgram>(folder_ / "setup.exe", arguments);
     return *program_;
 }
 
@@ -120,8 +127,29 @@ bool SetupFolder::WaitFor(const std::function<bool()>& condition) {
 }
 
 bool SetupFolder::EndsNormally() {
-    const auto code = program_->WaitForExit(WindowTimeout);
-    return code && *code == 0;
+    const auto code = ExitCode();
+    return code && std::find(std::begin(ProgramExitCodes), std::end(ProgramExitCodes), *code) != std::end(ProgramExitCodes);
+}
+
+std::optional<std::uint32_t> SetupFolder::ExitCode() { return program_->WaitForExit(WindowTimeout); }
+
+bool SetupFolder::EndsWithoutAnyWindow(std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool unseen = true;
+    while (program_->Running()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "the program did not end";
+            return false;
+        }
+        for (Window window : program_->VisibleWindows(std::string())) {
+            ADD_FAILURE() << "a window became visible: class " << platform::driver::ClassName(window) << ", \""
+                          << platform::driver::Text(window) << "\"";
+            unseen = false;
+        }
+        if (!unseen) return false;
+        std::this_thread::sleep_for(ScreenPollInterval);
+    }
+    return unseen;
 }
 
 }  // namespace e2e

@@ -52,8 +52,8 @@ public:
     // copied in under name.
     void CopyPayload(const std::string& payload, const std::string& name) const;
 
-    // Starts setup.exe from the folder.
-    platform::driver::TProgram& Start();
+    // Starts setup.exe from the folder, with the arguments (one command-line text).
+    platform::driver::TProgram& Start(const std::string& arguments = std::string());
     platform::driver::TProgram& Program() { return *program_; }
     // Ends the program if it still runs.
     void Stop() { program_.reset(); }
@@ -73,8 +73,15 @@ public:
     // Whether condition holds within the window timeout: keys and clicks are posted, so
     // their effects come a little later.
     static bool WaitFor(const std::function<bool()>& condition);
-    // Whether the program has ended with exit code 0 within the window timeout.
+    // Whether the program has ended by itself within the window timeout, with one of its own
+    // exit codes (not killed, not crashed).
     bool EndsNormally();
+    // The exit code, once the program has ended within the window timeout.
+    std::optional<std::uint32_t> ExitCode();
+    // Waits until the program has ended, looking at the screen meanwhile: true when none of
+    // its top-level windows became visible, at any moment, before it ended. A program still
+    // running after the timeout fails the test (it would wait for an answer).
+    bool EndsWithoutAnyWindow(std::chrono::seconds timeout = WindowTimeout);
 
 private:
     testsupport::TempFolder folder_;

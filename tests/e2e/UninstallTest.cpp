@@ -1,20 +1,28 @@
 // The uninstaller remvalo.exe end to end: installations made by setup.exe and removed again,
 // answered through the uninstaller's message boxes; logs altered by hand, a text that is no
-// log, a bad command line; and, in a Russian prefix of its own, Cyrillic paths in a log in
-// code page 1251.
+// log, a bad command line; files in use left for the restart, which Wine carries out at
+// `wineboot -r`; the entries of the list of installed programs; the log of a silent run; and,
+// in a Russian prefix of its own, Cyrillic paths in a log in code page 1251.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "InstallRun.h"
+#include "engine/ExitCodes.h"
 #include "engine/UninstallLog.h"
 #include "platform/AnsiText.h"
 #include "platform/FileMoves.h"
 #include "platform/Files.h"
 #include "platform/FolderTree.h"
+#include "platform/LocaleText.h"
+#include "platform/Registry.h"
+#include "platform/RestartDeletions.h"
+#include "platform/Shell.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -33,10 +41,70 @@ constexpr const char* Completed = "Morvane for ZI4 has uninstalled completely.";
 constexpr const char* NotRemovedHeading = "Morvane for ZI4 has uninstalled but the following files have not removed:";
 constexpr int RetryButton = 4;
 constexpr int IgnoreButton = 2;  // the Retry/Cancel box's Cancel button, captioned Ignore
-constexpr int ExitAllRemoved = 0, ExitSomethingLeft = 1, ExitNotStarted = 2, ExitDeclined = 3;
+constexpr const char* AtRestartHeading = "The following files are in use and will be removed when Windows restarts:";
 constexpr auto PollInterval = std::chrono::milliseconds(50);
+constexpr auto ToolTimeout = std::chrono::seconds(60);
+constexpr const char* SessionManagerKey = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// One of the system's own programs, to its end; its exit code.
+std::uint32_t RunSystemTool(const std::string& name, const std::string& arguments) {
+    driver::TProgram tool(platform::SystemDirectory() + "\\" + name, arguments);
+    const auto code = tool.WaitForExit(ToolTimeout);
+    EXPECT_TRUE(code) << name << " did not end";
+    return code.value_or(~0u);
+}
+
+// What Windows does when it starts again: Wine's wineboot -r carries out the operations
+// waiting for the restart, as Windows does at its start.
+void RestartWindows() { EXPECT_EQ(RunSystemTool("wineboot.exe", "-r"), 0u); }
+
+// The texts of a run's log (in the ANSI code page, each entry after its date and time, the
+// further lines of an entry indented), one line a string.
+std::vector<std::string> RunLogTexts(const std::string& path) {
+    constexpr std::size_t TimeStampWidth = std::string_view("2026-01-31 12:00:00  ").size();
+    constexpr std::string_view Continuation = "    ";
+    std::vector<std::string> texts;
+    std::istringstream lines(platform::AnsiToUtf8(ReadFileBytes(path)));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        texts.push_back(line.starts_with(Continuation) ? line.substr(Continuation.size()) : line.substr(TimeStampWidth));
+    }
+    return texts;
+}
+
+bool IsDeletedAtRestart(const std::string& path) {
+    const std::vector<std::string> pending = platform::PathsDeletedAtRestart();
+    return std::find(pending.begin(), pending.end(), path) != pending.end();
+}
+
+// A file held open without sharing for deletion, as a running program holds it.
+class FileInUse {
+public:
+    explicit FileInUse(const std::string& path) : stream_(testsupport::Native(path)) {
+        EXPECT_TRUE(stream_) << path;
+    }
+    void Close() { stream_.close(); }
+
+private:
+    std::ifstream stream_;
+};
+
+// An entry in the list of installed programs, as setup.exe writes it, deleted again at the end.
+class UninstallEntry {
+public:
+    UninstallEntry(std::string name, const std::string& logPath) : name_(std::move(name)) {
+        const std::string command = Quoted("C:\\windows\\system32\\remvalo.exe") + " " + Quoted(logPath);
+        EXPECT_TRUE(platform::WriteUninstallEntry(
+            name_, {{"DisplayName", name_}, {"UninstallString", command}, {"QuietUninstallString", command + " /S"}}));
+    }
+    ~UninstallEntry() { platform::DeleteUninstallEntry(name_); }
+    bool Listed() const { return platform::ReadUninstallEntryText(name_, "UninstallString").has_value(); }
+
+private:
+    std::string name_;
+};
 
 // Every file and folder below a folder, relative, sorted.
 std::vector<std::string> TreeOf(const std::string& folder) {
@@ -134,8 +202,46 @@ TEST_F(UninstallTest, YesRemovesTheInstalledTreeItsLogAndTheProgramGroup) {
     ASSERT_TRUE(IsFile(InGroup("Morvane Uninstall.lnk")));
     StartAndAnswer(driver::IdYes);
     remvalo.Answer(Title, Completed, driver::IdOk);
-    EXPECT_EQ(remvalo.ExitCode(), ExitAllRemoved);
+    EXPECT_EQ(remvalo.ExitCode(), ExitSuccess);
     ExpectEverythingGoneButTheSystemFiles();
+}
+
+// The list of installed programs loses the entries that start the uninstaller on this log
+// (in any letter case), and only those.
+TEST_F(UninstallTest, RemovalDeletesTheEntriesOfItsLogFromTheListOfInstalledPrograms) {
+    Install();
+    const UninstallEntry own("Morvane e2e", LogPath());
+    const UninstallEntry ownInOtherCase("Morvane e2e upper case", platform::UpperCaseText(LogPath()));
+    const UninstallEntry other("Morvane e2e other", Installed("..\\Other\\UNINST\\tmorvaneql4.log"));
+    ASSERT_TRUE(own.Listed());
+    StartAndAnswer(driver::IdYes);
+    remvalo.Answer(Title, Completed, driver::IdOk);
+    EXPECT_EQ(remvalo.ExitCode(), ExitSuccess);
+    EXPECT_FALSE(own.Listed());
+    EXPECT_FALSE(ownInOtherCase.Listed());
+    EXPECT_TRUE(other.Listed());
+}
+
+// As deployment tools remove the product: the quiet command of the entry that setup.exe
+// wrote, with this build's uninstaller where the command finds it. Nothing of the
+// installation is left, and neither its entry nor Wine's list shows the product any more.
+TEST_F(UninstallTest, TheQuietCommandOfTheListRemovesEverything) {
+    std::filesystem::copy_file(testsupport::Native(MORVANE_REMVALO_EXE), testsupport::Native(uninstaller),
+                               std::filesystem::copy_options::overwrite_existing);
+    Install();
+    const auto entry = UninstallEntryOf(installDir);
+    ASSERT_TRUE(entry);
+    const std::vector<std::string> before = WineInstalledPrograms();
+    ASSERT_NE(std::find(before.begin(), before.end(), *entry + "|||Morvane"), before.end());
+    const auto quiet = platform::ReadUninstallEntryText(*entry, "QuietUninstallString");
+    ASSERT_TRUE(quiet);
+
+    driver::TProgram removal(ThisMachine().commandProcessor, "/s /c \"" + *quiet + "\"");
+    EXPECT_EQ(removal.WaitForExit(WindowTimeout), 0u);
+    ExpectEverythingGoneButTheSystemFiles();
+    EXPECT_FALSE(UninstallEntryOf(installDir));
+    const std::vector<std::string> after = WineInstalledPrograms();
+    EXPECT_EQ(std::find(after.begin(), after.end(), *entry + "|||Morvane"), after.end());
 }
 
 TEST_F(UninstallTest, FileTheUserAddedKeepsItsFolderAndTheInstallationFolder) {
@@ -143,7 +249,7 @@ TEST_F(UninstallTest, FileTheUserAddedKeepsItsFolderAndTheInstallationFolder) {
     WriteFileBytes(Installed("TEACHER\\my lesson.txt"), "mine");
     StartAndAnswer(driver::IdYes);
     remvalo.Answer(Title, Completed, driver::IdOk);
-    EXPECT_EQ(remvalo.ExitCode(), ExitAllRemoved) << "every listed file is gone";
+    EXPECT_EQ(remvalo.ExitCode(), ExitSuccess) << "every listed file is gone";
     EXPECT_EQ(TreeOf(installDir), (std::vector<std::string>{"TEACHER", "TEACHER/my lesson.txt"}));
     EXPECT_EQ(ReadFileBytes(Installed("TEACHER\\my lesson.txt")), "mine");
     EXPECT_FALSE(IsFolder(groupDir));
@@ -151,33 +257,109 @@ TEST_F(UninstallTest, FileTheUserAddedKeepsItsFolderAndTheInstallationFolder) {
 
 TEST_F(UninstallTest, NoLeavesEverything) {
     Install();
+    const UninstallEntry entry("Morvane e2e", LogPath());
     const std::vector<std::string> installed = TreeOf(installDir);
     const std::vector<std::string> group = TreeOf(groupDir);
     StartAndAnswer(driver::IdNo);
-    EXPECT_EQ(remvalo.ExitCode(), ExitDeclined);
+    EXPECT_EQ(remvalo.ExitCode(), ExitUserCancelled);
     EXPECT_EQ(TreeOf(installDir), installed);
     EXPECT_EQ(TreeOf(groupDir), group);
+    EXPECT_TRUE(entry.Listed());
 }
 
-TEST_F(UninstallTest, FileInUseIsRetriedThenIgnoredAndListed) {
+// After Ignore, Windows deletes the file in use when it restarts, and the folders it leaves
+// empty after it.
+TEST_F(UninstallTest, FileInUseIsRetriedThenIgnoredAndLeftForTheRestart) {
     Install();
     const std::string locked = Installed("ZI4Morvane.exe");
-    {
-        std::ifstream inUse(testsupport::Native(locked));  // no sharing for deletion
-        ASSERT_TRUE(inUse);
-        StartAndAnswer(driver::IdYes);
-        const std::string question =
-            "Could not remove the \"" + locked +
-            "\" file. It seems likely that the file is used by one of the executing applications. Close all "
-            "applications, except the uninstall program, and press the \"Retry\" button. If removing fails again "
-            "press the \"Ignore\" button.";
-        remvalo.Answer(Title, question, RetryButton);
-        remvalo.Answer(Title, question, IgnoreButton);
-        remvalo.Answer(Title, std::string(NotRemovedHeading) + "\r\n" + locked, driver::IdOk);
-        EXPECT_EQ(remvalo.ExitCode(), ExitSomethingLeft);
-    }
-    EXPECT_EQ(TreeOf(installDir), std::vector<std::string>{"ZI4Morvane.exe"}) << "the log is gone, the file stays";
+    FileInUse inUse(locked);
+    StartAndAnswer(driver::IdYes);
+    const std::string question =
+        "Could not remove the \"" + locked +
+        "\" file. It seems likely that the file is used by one of the executing applications. Close all "
+        "applications, except the uninstall program, and press the \"Retry\" button. If removing fails again "
+        "press the \"Ignore\" button.";
+    remvalo.Answer(Title, question, RetryButton);
+    remvalo.Answer(Title, question, IgnoreButton);
+    remvalo.Answer(Title, std::string(Completed) + "\r\n\r\n" + AtRestartHeading + "\r\n" + locked, driver::IdOk);
+    EXPECT_EQ(remvalo.ExitCode(), ExitRestartNeeded);
+    inUse.Close();
+    EXPECT_EQ(TreeOf(installDir), std::vector<std::string>{"ZI4Morvane.exe"}) << "the log is gone, the file waits";
     EXPECT_FALSE(IsFolder(groupDir));
+    EXPECT_TRUE(IsDeletedAtRestart(locked));
+    EXPECT_TRUE(IsDeletedAtRestart(installDir));
+
+    RestartWindows();
+    EXPECT_FALSE(IsFolder(installDir));
+}
+
+// A silent run asks nothing: the file in use waits for the restart at once, the entry in the
+// list of installed programs goes, and the run's log says what the report would have said.
+TEST_F(UninstallTest, SilentRunLeavesAFileInUseForTheRestartAndLogsIt) {
+    Install();
+    const UninstallEntry entry("Morvane e2e", LogPath());
+    const std::string locked = Installed("TEACHER\\NOTES.TXT");
+    const std::string runLog = folder.Path() + "\\run log.txt";
+    const std::string defaultRunLog = platform::TemporaryFolder() + "\\remvalo.log";
+    platform::DeleteFile(defaultRunLog);
+    FileInUse inUse(locked);
+    remvalo.Start("/S " + LogArgument() + " " + Quoted("/LOG=" + runLog));
+    EXPECT_EQ(remvalo.ExitCode(false), ExitRestartNeeded);
+    inUse.Close();
+    EXPECT_FALSE(entry.Listed());
+    EXPECT_EQ(TreeOf(installDir), (std::vector<std::string>{"TEACHER", "TEACHER/NOTES.TXT"}));
+    const std::vector<std::string> logged{"Uninstall Morvane for ZI4: uninstall log \"" + LogPath() + "\".",
+                                          Completed, "", AtRestartHeading, locked, "Exit code 3010."};
+    EXPECT_EQ(RunLogTexts(runLog), logged);
+    EXPECT_EQ(RunLogTexts(defaultRunLog), logged);
+
+    RestartWindows();
+    EXPECT_FALSE(IsFolder(installDir));
+    ExpectEverythingGoneButTheSystemFiles();
+}
+
+// Installing again before the restart takes back the deletions of what it places: the restart
+// deletes nothing of the new installation.
+TEST_F(UninstallTest, ReinstallationBeforeTheRestartSurvivesIt) {
+    Install();
+    const std::string locked = Installed("ZI4Morvane.exe");
+    FileInUse inUse(locked);
+    remvalo.Start("/S " + LogArgument());
+    EXPECT_EQ(remvalo.ExitCode(false), ExitRestartNeeded);
+    inUse.Close();
+    ASSERT_TRUE(IsDeletedAtRestart(locked));
+    Install();
+    EXPECT_FALSE(IsDeletedAtRestart(locked));
+    EXPECT_FALSE(IsDeletedAtRestart(installDir));
+
+    RestartWindows();
+    EXPECT_TRUE(IsFile(locked));
+    EXPECT_TRUE(IsFile(LogPath()));
+}
+
+// Under Wine, a list of operations at restart that is no list of texts makes MoveFileEx fail:
+// the file in use can then not even wait for the restart. The log keeps just that file, and
+// the entry in the list of installed programs stays, so that a second run finishes.
+TEST_F(UninstallTest, FileThatCannotWaitForTheRestartKeepsARewrittenLogThatASecondRunFinishes) {
+    Install();
+    const UninstallEntry entry("Morvane e2e", LogPath());
+    const std::string locked = Installed("ZI4Morvane.exe");
+    const std::string pendingOperations = Quoted(SessionManagerKey) + " /v PendingFileRenameOperations";
+    ASSERT_EQ(RunSystemTool("reg.exe", "add " + pendingOperations + " /t REG_DWORD /d 1 /f"), 0u);
+    {
+        FileInUse inUse(locked);
+        remvalo.Start("/S " + LogArgument());
+        EXPECT_EQ(remvalo.ExitCode(false), ExitFatalError);
+    }
+    EXPECT_EQ(RunSystemTool("reg.exe", "delete " + pendingOperations + " /f"), 0u);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{LogHeader, locked}));
+    EXPECT_EQ(TreeOf(installDir), (std::vector<std::string>{"UNINST", "UNINST/" + std::string(LogName), "ZI4Morvane.exe"}));
+    EXPECT_TRUE(entry.Listed());
+
+    remvalo.Start("/S " + LogArgument());
+    EXPECT_EQ(remvalo.ExitCode(false), ExitSuccess);
+    ExpectEverythingGoneButTheSystemFiles();
+    EXPECT_FALSE(entry.Listed());
 }
 
 // /S before the log: no box at all; a read-only listed file goes like any other.
@@ -186,7 +368,7 @@ TEST_F(UninstallTest, SilentRunRemovesReadOnlyFilesWithoutABox) {
     ASSERT_TRUE(platform::FileSetAttr(Installed("QLBackupMaker.exe"), 0x01));
     ASSERT_TRUE(platform::IsReadOnlyFile(Installed("QLBackupMaker.exe")));
     remvalo.Start("/S " + LogArgument());
-    EXPECT_EQ(remvalo.ExitCode(false), ExitAllRemoved);
+    EXPECT_EQ(remvalo.ExitCode(false), ExitSuccess);
     ExpectEverythingGoneButTheSystemFiles();
 }
 
@@ -198,7 +380,7 @@ TEST_F(UninstallTest, LogOfTwoInstallationsRemovesWhatBothPlaced) {
     ASSERT_TRUE(IsFile(Installed("DELPHI3\\D3TOOLS.TXT")));
     StartAndAnswer(driver::IdYes);
     remvalo.Answer(Title, Completed, driver::IdOk);
-    EXPECT_EQ(remvalo.ExitCode(), ExitAllRemoved);
+    EXPECT_EQ(remvalo.ExitCode(), ExitSuccess);
     ExpectEverythingGoneButTheSystemFiles();
 }
 
@@ -225,7 +407,7 @@ TEST_F(UninstallTest, HostileLinesDeleteNothing) {
     std::string report = NotRemovedHeading;
     for (const std::string& line : hostile) report += "\r\n" + line;
     remvalo.Answer(Title, report, driver::IdOk);
-    EXPECT_EQ(remvalo.ExitCode(), ExitSomethingLeft);
+    EXPECT_EQ(remvalo.ExitCode(), ExitFatalError);
 
     for (const std::string& file : kept) EXPECT_EQ(ReadFileBytes(file), "keep") << file;
     EXPECT_FALSE(IsFile(Installed("ok.txt")));
@@ -248,7 +430,7 @@ TEST_F(UninstallTest, FileBehindAFolderLinkStays) {
     const int exitCode = remvalo.ExitCode(false);
     const std::string kept = ReadFileBytes(victim);
     platform::DeleteFile(victim);
-    EXPECT_EQ(exitCode, ExitSomethingLeft);
+    EXPECT_EQ(exitCode, ExitFatalError);
     EXPECT_EQ(kept, "keep");
     EXPECT_FALSE(IsFile(install + "\\ok.txt"));
     EXPECT_FALSE(IsFolder(install + "\\UNINST"));
@@ -258,63 +440,94 @@ TEST_F(UninstallTest, FileBehindAFolderLinkStays) {
 struct RefusalCase {
     std::string arguments;
     std::string message;  // empty: no box (silent)
+    int exitCode;
 };
 
 // No log, no uninstall log, or no valid command line: one error box (none in a silent run),
-// exit code 2, nothing touched.
+// nothing touched.
 TEST_F(UninstallTest, NoUninstallLogIsAnErrorThatTouchesNothing) {
     const std::string notALog = Installed("UNINST\\readme.txt");
     ASSERT_TRUE(platform::ForceDirectories(Installed("UNINST")));
     WriteFileBytes(notALog, "Morvane\r\nC:\\Windows\\system.ini\r\n" + Installed("UNINST\\readme.txt") + "\r\n");
     const std::string missing = Installed("UNINST\\missing.log");
     const std::string usage =
-        "Usage: remvalo.exe \"<path of the uninstall log>\" [/S]\r\n\r\n"
+        "Usage: remvalo.exe \"<path of the uninstall log>\" [/S] [/LOG=<path>]\r\n\r\n"
         "Removes what an installation listed in its uninstall log.\r\n"
-        "/S  silent: no question and no message; the outcome is the exit code.";
+        "/S  silent: no question and no message; the outcome is the exit code, and what would have been shown "
+        "goes to remvalo.log in the temporary folder.\r\n"
+        "/LOG=<path>  that log written to this file as well.";
     const RefusalCase cases[] = {
-        {Quoted(notALog), "The file \"" + notALog + "\" is not an uninstall log. Nothing has been removed."},
-        {Quoted(missing), "The uninstall log \"" + missing + "\" does not exist."},
+        {Quoted(notALog), "The file \"" + notALog + "\" is not an uninstall log. Nothing has been removed.",
+         ExitCheckFailed},
+        {Quoted(missing), "The uninstall log \"" + missing + "\" does not exist.", ExitCheckFailed},
         {Quoted(Installed("UNINST")),
-         "The file \"" + Installed("UNINST") + "\" is not an uninstall log. Nothing has been removed."},
-        {"", usage},
-        {"/X " + Quoted(notALog), usage},
-        {Quoted(notALog) + " " + Quoted(missing), usage},
-        {"/S " + Quoted(notALog), ""},
-        {"/S", ""},
+         "The file \"" + Installed("UNINST") + "\" is not an uninstall log. Nothing has been removed.", ExitCheckFailed},
+        {"", usage, ExitBadCommandLine},
+        {"/X " + Quoted(notALog), usage, ExitBadCommandLine},
+        {Quoted(notALog) + " " + Quoted(missing), usage, ExitBadCommandLine},
+        {"/S " + Quoted(notALog), "", ExitCheckFailed},
+        {"/S", "", ExitBadCommandLine},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.arguments);
         remvalo.Start(c.arguments);
         if (!c.message.empty()) remvalo.Answer("Uninstall", c.message, driver::IdOk);
-        EXPECT_EQ(remvalo.ExitCode(!c.message.empty()), ExitNotStarted);
+        EXPECT_EQ(remvalo.ExitCode(!c.message.empty()), c.exitCode);
     }
     EXPECT_EQ(TreeOf(installDir), (std::vector<std::string>{"UNINST", "UNINST/readme.txt"}));
 }
 
 // Run in a prefix made for the Russian locale (ANSI code page 1251): a log written by the
 // installer's writer with Cyrillic texts and paths.
-TEST(RussianSystem, CyrillicPathsOfACodePage1251LogAreRemoved) {
-    ASSERT_EQ(platform::Utf8ToAnsi("Ж"), "\xC6") << "the system's ANSI code page is not 1251";
-    driver::UseUnmanagedWindowsUnderWine();
+// A log written by the installer's writer in a prefix made for the Russian locale.
+struct CyrillicInstallation {
+    CyrillicInstallation() {
+        EXPECT_TRUE(platform::ForceDirectories(installDir + "\\Учитель"));
+        EXPECT_TRUE(platform::ForceDirectories(installDir + "\\UNINST"));
+        WriteFileBytes(lesson, "lesson");
+        WriteUninstallLog(log, {title + "|" + question + "|" + done + "|-|", lesson});
+    }
+
     testsupport::TempFolder folder;
     const std::string installDir = folder / "Морван";
     const std::string lesson = installDir + "\\Учитель\\урок.txt";
+    const std::string log = installDir + "\\UNINST\\t.log";
     const std::string title = "Удаление";
     const std::string question = "Удалить?";
     const std::string done = "Готово.";
-    ASSERT_TRUE(platform::ForceDirectories(installDir + "\\Учитель"));
-    ASSERT_TRUE(platform::ForceDirectories(installDir + "\\UNINST"));
-    WriteFileBytes(lesson, "lesson");
-    const std::string log = installDir + "\\UNINST\\t.log";
-    WriteUninstallLog(log, {title + "|" + question + "|" + done + "|-|", lesson});
-    ASSERT_NE(ReadFileBytes(log).find("\xD3\xF7\xE8\xF2\xE5\xEB\xFC"), std::string::npos) << "Учитель in 1251";
+};
 
-    Uninstaller remvalo(folder.Path());
-    remvalo.Start(Quoted(log));
-    remvalo.Answer(title, question, driver::IdYes);
-    remvalo.Answer(title, done, driver::IdOk);
-    EXPECT_EQ(remvalo.ExitCode(), ExitAllRemoved);
-    EXPECT_FALSE(IsFolder(installDir));
+// Run in a prefix made for the Russian locale (ANSI code page 1251): a log written by the
+// installer's writer with Cyrillic texts and paths.
+TEST(RussianSystem, CyrillicPathsOfACodePage1251LogAreRemoved) {
+    ASSERT_EQ(platform::Utf8ToAnsi("Ж"), "\xC6") << "the system's ANSI code page is not 1251";
+    driver::UseUnmanagedWindowsUnderWine();
+    const CyrillicInstallation installation;
+    ASSERT_NE(ReadFileBytes(installation.log).find("\xD3\xF7\xE8\xF2\xE5\xEB\xFC"), std::string::npos)
+        << "Учитель in 1251";
+
+    Uninstaller remvalo(installation.folder.Path());
+    remvalo.Start(Quoted(installation.log));
+    remvalo.Answer(installation.title, installation.question, driver::IdYes);
+    remvalo.Answer(installation.title, installation.done, driver::IdOk);
+    EXPECT_EQ(remvalo.ExitCode(), ExitSuccess);
+    EXPECT_FALSE(IsFolder(installation.installDir));
+}
+
+// The log of a silent run holds the texts of the installation's language, in the system's
+// code page as the uninstall log.
+TEST(RussianSystem, SilentRunLogsTheLogsCyrillicTexts) {
+    ASSERT_EQ(platform::Utf8ToAnsi("Ж"), "\xC6") << "the system's ANSI code page is not 1251";
+    const CyrillicInstallation installation;
+    const std::string runLog = installation.folder / "журнал.txt";
+    Uninstaller remvalo(installation.folder.Path());
+    remvalo.Start("/S " + Quoted(installation.log) + " " + Quoted("/LOG=" + runLog));
+    EXPECT_EQ(remvalo.ExitCode(false), ExitSuccess);
+    EXPECT_FALSE(IsFolder(installation.installDir));
+    EXPECT_NE(ReadFileBytes(runLog).find(platform::Utf8ToAnsi(installation.done)), std::string::npos);
+    EXPECT_EQ(RunLogTexts(runLog), (std::vector<std::string>{installation.title + ": uninstall log \"" +
+                                                                  installation.log + "\".",
+                                                              installation.done, "Exit code 0."}));
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 // not reach outside their folder.
 #include "PlacementFixture.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/FileMoves.h"
+#include "platform/RestartDeletions.h"
 
 namespace {
 
@@ -183,6 +185,32 @@ TEST_F(FilePlacementTest, HostileNamesStayInsideTheirFolder) {
         platform::DeleteFile(InSystem("x.dll"));
         platform::DeleteFile(Installed("x.dll"));
     }
+}
+
+bool IsDeletedAtRestart(const std::string& path) {
+    const std::vector<std::string> pending = platform::PathsDeletedAtRestart();
+    return std::find(pending.begin(), pending.end(), path) != pending.end();
+}
+
+// An uninstallation left a file in use and its folders to be deleted at the restart; placing
+// the file again takes those deletions back, and only those.
+TEST_F(FilePlacementTest, PlacedFileTakesBackItsDeletionAtRestart) {
+    const std::string target = Installed("BIN\\prog.exe");
+    const std::string other = Installed("OTHER\\old.txt");
+    Write(target, "old");
+    for (const std::string& path : {target, Installed("BIN"), profile().InstallDir, other}) {
+        if (!platform::DeleteAtRestart(path)) GTEST_SKIP() << "no deletions at restart on this system";
+    }
+    Stage("bin\\PROG.EXE", "new");
+    Place("bin\\PROG.EXE");
+    const bool otherStays = IsDeletedAtRestart(other);
+    platform::CancelDeletionAtRestart(other);
+
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_FALSE(IsDeletedAtRestart(target));
+    EXPECT_FALSE(IsDeletedAtRestart(Installed("BIN")));
+    EXPECT_FALSE(IsDeletedAtRestart(profile().InstallDir));
+    EXPECT_TRUE(otherStays);
 }
 
 TEST_F(FilePlacementTest, NamesExtractionDoesNotWriteAreIgnored) {

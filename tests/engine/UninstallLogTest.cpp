@@ -128,6 +128,22 @@ TEST_F(UninstallLogTest, ReaderGetsTheHeaderTextsAndThePathsTheWriterWrote) {
     EXPECT_EQ(log->Paths, paths);
 }
 
+// The uninstaller keeps a log of what stays: a new header of the same texts and just those
+// paths, in place of a read-only log too; a log that cannot be replaced stays whole.
+TEST_F(UninstallLogTest, RewrittenLogHoldsTheHeaderAndJustTheGivenPaths) {
+    const std::string cafe = "C:\\P\\Caf\xC3\xA9.txt";
+    WriteUninstallLog(LogPath(), {kHeader, "C:\\P\\a.exe", cafe, "C:\\G\\Start.lnk"});
+    ASSERT_TRUE(platform::FileSetAttr(LogPath(), 0x01));
+    const TUninstallLog rest{"Uninstall", "Sure?", "Done.", "Not removed:", {cafe}};
+    RewriteUninstallLog(LogPath(), rest);
+    EXPECT_EQ(ReadFileBytes(LogPath()), kHeader + "\r\n" + platform::Utf8ToAnsi(cafe) + "\r\n");
+    EXPECT_FALSE(platform::FileExists(LogPath() + ".new"));
+
+    ASSERT_TRUE(platform::ForceDirectories(LogPath() + ".new"));  // the new log cannot be written
+    EXPECT_THROW(RewriteUninstallLog(LogPath(), TUninstallLog{"T", "Q", "C", "H", {}}), Exception);
+    EXPECT_EQ(ReadFileBytes(LogPath()), kHeader + "\r\n" + platform::Utf8ToAnsi(cafe) + "\r\n");
+}
+
 struct ReadCase {
     const char* text;
     bool isLog;

@@ -83,6 +83,12 @@ dist=$work/dist
 check "pack" exit_code 0 "$mvpack" "$src" "$dist"
 check "one part, nothing else" only_files "$dist" setup.dat
 check "plain lines name the entries" grep -q "adding: bin/random.bin (stored)" "$work/out"
+# setup.exe makes only the folders its files need: each empty folder is named as one it will
+# not install, and no other.
+for folder in "docs/empty folder/" "zz-empty/" "Пустая папка/"; do
+  check "empty folder noted: $folder" grep -qxF "$folder: holds no file, so setup.exe will not install this folder" "$work/out"
+done
+check "only the empty folders are noted" test "$(grep -c "will not install this folder" "$work/out")" -eq 3
 check "unzip tests every entry" unzip -tq -P "$password" "$dist/setup.dat"
 for f in $ascii_files; do
   check "unzip content: $f" bash -c "unzip -p -P '$password' '$dist/setup.dat' '$f' | cmp -s - '$src/$f'"

@@ -1,9 +1,11 @@
 // The uninstaller's rules as text rules, in both builds: which listed lines it may delete,
-// which folders it may remove once empty, its command line and its closing message.
+// which folders it may remove once empty, its command line, which entries of the list of
+// installed programs are its log's, and its closing message.
 #include <gtest/gtest.h>
 
 #include "uninstaller/CommandLine.h"
 #include "uninstaller/RemovalRules.h"
+#include "uninstaller/UninstallEntries.h"
 #include "uninstaller/UninstallReport.h"
 
 namespace {
@@ -141,35 +143,67 @@ struct CommandCase {
     std::vector<std::string> arguments;
     bool valid;
     bool silent;
+    std::string runLog;  // the path of /LOG=, also when the command is not valid
 };
 
-TEST(UninstallCommand, TakesOneLogPathAndTheSilentSwitchInEitherPlace) {
+TEST(UninstallCommand, TakesOneLogPathTheSilentSwitchAndARunLogInAnyPlace) {
     const CommandCase cases[] = {
-        {{"C:\\P\\UNINST\\t.log"}, true, false},
-        {{"/S", "C:\\P\\t.log"}, true, true},
-        {{"C:\\P\\t.log", "/s"}, true, true},
-        {{}, false, false},
-        {{"/S"}, false, true},
-        {{""}, false, false},
-        {{"C:\\P\\t.log", "C:\\Q\\t.log"}, false, false},
-        {{"/X", "C:\\P\\t.log"}, false, false},
-        {{"C:\\P\\t.log", "/S", "/Q"}, false, true},
+        {{"C:\\P\\UNINST\\t.log"}, true, false, ""},
+        {{"/S", "C:\\P\\t.log"}, true, true, ""},
+        {{"C:\\P\\t.log", "/s"}, true, true, ""},
+        {{"/LOG=C:\\Logs\\r m.txt", "/S", "C:\\P\\t.log"}, true, true, "C:\\Logs\\r m.txt"},
+        {{"C:\\P\\t.log", "/log=run.txt"}, true, false, "run.txt"},
+        {{}, false, false, ""},
+        {{"/S"}, false, true, ""},
+        {{"/S", "/LOG=C:\\r.txt"}, false, true, "C:\\r.txt"},
+        {{""}, false, false, ""},
+        {{"C:\\P\\t.log", "C:\\Q\\t.log"}, false, false, ""},
+        {{"/X", "C:\\P\\t.log"}, false, false, ""},
+        {{"C:\\P\\t.log", "/S", "/Q"}, false, true, ""},
+        {{"C:\\P\\t.log", "/LOG="}, false, false, ""},
+        {{"C:\\P\\t.log", "/LOG"}, false, false, ""},
     };
     for (const CommandCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
         const auto command = ParseUninstallCommand(c.arguments);
-        EXPECT_EQ(command.has_value(), c.valid) << testing::PrintToString(c.arguments);
-        EXPECT_EQ(AsksForSilence(c.arguments), c.silent) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(command.has_value(), c.valid);
+        EXPECT_EQ(AsksForSilence(c.arguments), c.silent);
+        EXPECT_EQ(RequestedRunLog(c.arguments), c.runLog);
         if (command) {
             EXPECT_EQ(command->Silent, c.silent);
-            EXPECT_EQ(command->LogPath, c.arguments[c.arguments.front() == "/S" ? 1 : 0]);
+            EXPECT_EQ(command->RunLogPath, c.runLog);
+            EXPECT_FALSE(command->LogPath.starts_with('/'));
         }
     }
+}
+
+struct EntryCase {
+    const char* uninstallString;
+    bool namesLog;
+};
+
+// The list of installed programs starts the uninstaller with the log's path in quotes: the
+// entries of this log are found by it, in any letter case, and no other log's.
+TEST(UninstallEntries, AreTheOnesWhoseCommandLineNamesTheLog) {
+    const std::string log = "C:\\Program Files (x86)\\ZI4Morvane\\UNINST\\tmorvaneql4.log";
+    const EntryCase cases[] = {
+        {"\"C:\\windows\\syswow64\\remvalo.exe\" \"C:\\Program Files (x86)\\ZI4Morvane\\UNINST\\tmorvaneql4.log\"", true},
+        {"\"C:\\windows\\syswow64\\remvalo.exe\" \"c:\\program files (x86)\\zi4morvane\\uninst\\TMORVANEQL4.LOG\" /S", true},
+        {"remvalo.exe  \"C:\\Program Files (x86)\\ZI4Morvane\\UNINST\\tmorvaneql4.log\"", true},
+        {"\"C:\\windows\\syswow64\\remvalo.exe\" \"C:\\Program Files (x86)\\ZI4Morvane2\\UNINST\\tmorvaneql4.log\"", false},
+        {"\"C:\\windows\\syswow64\\remvalo.exe\" \"C:\\Program Files (x86)\\ZI4Morvane\\UNINST\\tmorvaneql4.log.bak\"", false},
+        {"\"C:\\Program Files (x86)\\ZI4Morvane\\UNINST\\tmorvaneql4.log\"", false},  // the program, not an argument
+        {"MsiExec.exe /X{12345678-1234-1234-1234-123456789012}", false},
+        {"", false},
+    };
+    for (const EntryCase& c : cases) EXPECT_EQ(CommandLineNamesLog(c.uninstallString, log), c.namesLog) << c.uninstallString;
 }
 
 TEST(UninstallReport, ListsWhatStayedAndCutsALongListAfterThirtyLines) {
     const TUninstallLog log{"Title", "Sure?", "All gone.", "These stayed:", {}};
     EXPECT_EQ(UninstallReportText(log, {}), "All gone.");
-    EXPECT_EQ(UninstallReportText(log, {"C:\\P\\a", "C:\\P\\b"}), "These stayed:\r\nC:\\P\\a\r\nC:\\P\\b");
+    EXPECT_EQ(UninstallReportText(log, {.NotRemoved = {"C:\\P\\a", "C:\\P\\b"}}),
+              "These stayed:\r\nC:\\P\\a\r\nC:\\P\\b");
 
     std::vector<std::string> many;
     std::string thirty = "These stayed:";
@@ -177,8 +211,20 @@ TEST(UninstallReport, ListsWhatStayedAndCutsALongListAfterThirtyLines) {
         many.push_back("C:\\P\\f" + std::to_string(i));
         if (i <= 30) thirty += "\r\nC:\\P\\f" + std::to_string(i);
     }
-    EXPECT_EQ(UninstallReportText(log, std::vector<std::string>(many.begin(), many.begin() + 30)), thirty);
-    EXPECT_EQ(UninstallReportText(log, many), thirty + "\r\n... and 2 more");
+    EXPECT_EQ(UninstallReportText(log, {.NotRemoved = std::vector<std::string>(many.begin(), many.begin() + 30)}),
+              thirty);
+    EXPECT_EQ(UninstallReportText(log, {.NotRemoved = many}), thirty + "\r\n... and 2 more");
+}
+
+TEST(UninstallReport, NamesTheFilesLeftForTheRestartAndAKeptLog) {
+    const TUninstallLog log{"Title", "Sure?", "All gone.", "These stayed:", {}};
+    const std::string atRestart =
+        "The following files are in use and will be removed when Windows restarts:\r\nC:\\P\\in use.exe";
+    const std::string logKept =
+        "The uninstall log has been kept with the files that stay: run the uninstall again to remove them.";
+    EXPECT_EQ(UninstallReportText(log, {.AtRestart = {"C:\\P\\in use.exe"}}), "All gone.\r\n\r\n" + atRestart);
+    EXPECT_EQ(UninstallReportText(log, {.NotRemoved = {"C:\\P\\a"}, .AtRestart = {"C:\\P\\in use.exe"}, .LogKept = true}),
+              "These stayed:\r\nC:\\P\\a\r\n\r\n" + atRestart + "\r\n\r\n" + logKept);
 }
 
 }  // namespace

@@ -162,6 +162,8 @@ int PackDistribution(const TPackOptions& options, PackReport& report) {
     TemporaryFiles temporary;
     temporary.MakeFolder(options.distFolder);
     report.Start(tree.FileCount, tree.FileBytes, partCount);
+    for (const TPayloadItem* folder : EmptyFolders(tree))
+        report.Line(folder->StoredName + ": holds no file, so setup.exe will not install this folder");
     const std::string spool = temporary.Add(InFolder(options.distFolder, PartName(options, 1) + SpoolSuffix));
     const std::vector<TSpooledEntry> entries =
         SpoolPayload(tree.Items, password, spool, std::thread::hardware_concurrency(),

@@ -91,3 +91,19 @@ TPayloadTree ScanPayload(const std::string& payloadFolder, const std::string& di
     PayloadWalk(tree, distFolder).Folder(payloadFolder, "");
     return tree;
 }
+
+// Path order puts a folder's content right behind its entry: the folder is empty when no
+// file follows before the first item outside it.
+std::vector<const TPayloadItem*> EmptyFolders(const TPayloadTree& tree) {
+    std::vector<const TPayloadItem*> empty;
+    const std::vector<TPayloadItem>& items = tree.Items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].IsFolder) continue;
+        const std::string& folder = items[i].StoredName;
+        bool holdsFile = false;
+        for (std::size_t j = i + 1; j < items.size() && items[j].StoredName.starts_with(folder) && !holdsFile; ++j)
+            holdsFile = !items[j].IsFolder;
+        if (!holdsFile) empty.push_back(&items[i]);
+    }
+    return empty;
+}

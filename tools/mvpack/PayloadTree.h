@@ -22,6 +22,11 @@ struct TPayloadTree {
     uint64_t FileBytes = 0;
 };
 
+// The folders below which no file lies (folders holding only such folders included), as
+// their items. setup.exe places files and makes only the folders they need, so these are
+// packed but never installed.
+std::vector<const TPayloadItem*> EmptyFolders(const TPayloadTree& tree);
+
 // Raises EBadInput, naming the file or folder, when the payload folder or a folder below it
 // cannot be read, a name cannot be stored, or the distribution folder lies inside (it would
 // pack an earlier distribution into the new one).

@@ -1,0 +1,55 @@
+// Collecting and writing a run log.
+#include "engine/RunLog.h"
+
+#include <array>
+#include <ctime>
+#include <exception>
+
+#include "platform/AnsiText.h"
+#include "platform/FileStream.h"
+
+namespace {
+
+// The lines of a text, whichever of CR LF, CR or LF ends them; an empty text is one line.
+std::vector<std::string_view> TextLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return lines;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        if (start == text.size()) return lines;
+    }
+}
+
+}  // namespace
+
+std::string LocalTimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    const std::tm* converted = std::localtime(&now);  // one thread writes the log
+    if (converted) local = *converted;
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d %H:%M:%S", &local);
+    return stamp.data();
+}
+
+void TRunLog::Add(std::string_view text) { AddAt(LocalTimeStamp(), text); }
+
+void TRunLog::AddAt(std::string_view time, std::string_view text) {
+    const std::vector<std::string_view> lines = TextLines(text);
+    lines_.push_back(std::string(time) + "  " + std::string(lines.front()));
+    for (std::size_t i = 1; i < lines.size(); ++i) lines_.push_back(RunLogContinuation + std::string(lines[i]));
+}
+
+bool TRunLog::SaveTo(const std::string& path) const {
+    std::string text;
+    for (const std::string& line : lines_) text += line + RunLogLineEnd;
+    try {
+        WriteWholeFile(path, platform::Utf8ToAnsi(text));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}

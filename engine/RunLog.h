@@ -1,0 +1,33 @@
+// The run log: a plain-text file that tells an administrator what a program run with no one
+// at the screen would have shown and how its questions were answered. Each entry starts
+// with the local date and time; a text of several lines continues on indented lines. The
+// file is 8-bit text in the system's ANSI code page with CR LF line ends, like the uninstall
+// log, so that Notepad shows it in the user's language. setup.exe and the uninstaller
+// both keep one.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr const char* RunLogLineEnd = "\r\n";
+inline constexpr const char* RunLogContinuation = "    ";
+
+class TRunLog {
+public:
+    // One entry at the current local time.
+    void Add(std::string_view text);
+    // One entry with the time given as "yyyy-mm-dd hh:mm:ss".
+    void AddAt(std::string_view time, std::string_view text);
+
+    // The entries so far, UTF-8, one line a string, without line ends.
+    const std::vector<std::string>& Lines() const { return lines_; }
+    // Writes every entry to path, replacing the file; false when it cannot be written.
+    bool SaveTo(const std::string& path) const;
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// The local time now as "yyyy-mm-dd hh:mm:ss".
+std::string LocalTimeStamp();
