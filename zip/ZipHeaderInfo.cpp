@@ -1,5 +1,5 @@
 // Reading the three ZIP records into TZipHeaderInfo and TEndCentral, the date/time repair
-// applied to every stored time, and the conversion of stored names to text.
+// applied to every stored time; stored names become text by the rule of EntryName.h.
 #include "zip/ZipHeaderInfo.h"
 
 #include "zip/ZipRecords.h"
