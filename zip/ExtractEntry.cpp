@@ -1,7 +1,7 @@
 // The extraction of one entry: where it goes (always inside DestDir, see SafePath), its
 // local header, the password check, the existing-file rule, the output file (created only
 // once OnStartUnZip has let the entry go ahead), the decoder of its method, the CRC check,
-// and the file's attributes and time.
+// and the file's time (the stored UTC time when there is one, see EntryTime) and attributes.
 //
 // An entry is reported written (OnEndUnZip) only when every byte reached the file, the last
 // flush on closing included, and the CRC matched: a failed write raises and ends the run.
@@ -11,6 +11,7 @@
 
 #include "platform/Files.h"
 #include "platform/Ui.h"
+#include "zip/EntryTime.h"
 #include "zip/SafePath.h"
 #include "zip/UnZipTexts.h"
 #include "zip/ZipExceptions.h"
@@ -235,10 +236,12 @@ void TVCLUnZip::DecodeEntryData() {
     }
 }
 
+// The time goes first: once the attributes have made the file read-only, it could not be
+// set any more.
 void TVCLUnZip::FinishFile(const std::string& destFile) {
     if (TestMode) return;
+    SetEntryTime(destFile, currentEntry_, false);
     if (RetainAttributes) platform::FileSetAttr(destFile, AttributesOfWrittenFile(currentEntry_));
-    platform::FileSetDate(destFile, currentEntry_.FileDateTime);
 }
 
 // A matching CRC finishes the file and reports it. A mismatch deletes it (before any

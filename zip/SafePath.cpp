@@ -54,6 +54,31 @@ std::string DestinationFolder(const std::string& destDir, const std::string& roo
     return destDir + "\\" + folder;
 }
 
+// A climb after a descent is refused even when it would stay inside: the descent may have
+// passed through a link, and the system climbs from where the link leads, not from where
+// the text says.
+bool LinkTargetStaysInside(int folderDepth, std::string_view target) {
+    if (target.empty() || target.front() == '/' || target.front() == '\\' ||
+        target.find('\0') != std::string_view::npos)
+        return false;
+    int climbs = 0;
+    bool descended = false;
+    size_t start = 0;
+    while (start <= target.size()) {
+        size_t end = target.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = target.size();
+        const std::string_view component = target.substr(start, end - start);
+        start = end + 1;
+        if (component.empty() || component == ".") continue;
+        if (component != "..") {
+            descended = true;
+        } else if (descended || ++climbs > folderDepth) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IsSafeFileName(std::string_view fileName) {
     return !fileName.empty() && !IsOnlyDots(fileName) &&
            fileName.find_first_of("\\/:") == std::string_view::npos;

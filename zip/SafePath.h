@@ -25,4 +25,11 @@ std::string DestinationFolder(const std::string& destDir, const std::string& roo
 // only of dots (".", ".."), or holding a backslash, a slash or a colon.
 bool IsSafeFileName(std::string_view fileName);
 
+// Whether a symbolic link whose folder lies folderDepth levels below the destination, with
+// this target, leads to a place inside the destination, also when the target goes through
+// other such links: the target is relative and not empty, and it may climb ("..") only
+// before it descends, and no higher than the destination. Slashes and backslashes both
+// separate components here, "." and empty components count for nothing.
+bool LinkTargetStaysInside(int folderDepth, std::string_view target);
+
 }  // namespace safepath

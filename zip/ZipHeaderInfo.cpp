@@ -1,8 +1,7 @@
 // Reading the three ZIP records into TZipHeaderInfo and TEndCentral, the date/time repair
-// applied to every stored time, and the conversion of stored names to text.
+// applied to every stored time; stored names become text by the rule of EntryName.h.
 #include "zip/ZipHeaderInfo.h"
 
-#include "platform/Text.h"
 #include "zip/ZipRecords.h"
 
 #include <algorithm>
@@ -67,12 +66,6 @@ uint32_t RepairDateTime(uint32_t dosDateTime) {
     ClampAbove(f.month, 12, clamped);
     RaiseZero(f.day, clamped);
     return clamped ? PackDosDateTime(f) : dosDateTime;
-}
-
-std::string StoredNameToText(const std::string& raw, uint16_t bitFlag) {
-    std::string text = (bitFlag & FlagUtf8Names) ? raw : platform::OemToUtf8(raw);
-    std::replace(text.begin(), text.end(), '/', '\\');
-    return text;
 }
 
 // --- TZipHeaderInfo ----------------------------------------------------------------------
@@ -197,7 +190,7 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream, const NextPartHandler& 
     ExternalAttributes = GetU32(record + CentralExternalAttributes);
     LocalHeaderOffset = GetU32(record + CentralLocalHeaderOffset);
     CentralHeaderOffset = static_cast<uint32_t>(start);
-    SetStoredPath(StoredNameToText(rawName, BitFlag));
+    SetStoredPath(StoredNameToText(rawName, BitFlag, VersionMadeBy, ExtraField));
     if (IsMsDosFolder() && !fileName_.empty()) {
         // MS-DOS tools store folders without the trailing slash: the whole name is the folder.
         const std::string folder = FullName();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/Stream.h"
+#include "zip/EntryName.h"
 #include "zip/ObjectList.h"
 
 #include <cstdint>
@@ -16,10 +17,6 @@
 // Clamps the fields of an MS-DOS date/time (time in the low half) that are out of range;
 // a value with nothing out of range is returned bit for bit.
 uint32_t RepairDateTime(uint32_t dosDateTime);
-
-// A stored name as text: flag bit 11 marks UTF-8, anything else is in the OEM code page.
-// Forward slashes become backslashes.
-std::string StoredNameToText(const std::string& raw, uint16_t bitFlag);
 
 class TZipHeaderInfo : public TObject {
 public:

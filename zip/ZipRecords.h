@@ -92,6 +92,10 @@ constexpr uint8_t HostOs2Hpfs = 6;
 constexpr uint8_t HostWindowsNtfs = 10;
 constexpr uint8_t HostWindowsVfat = 14;
 constexpr uint32_t MsDosFolderAttribute = 0x10;
+// Unix and macOS (Darwin): a Unix mode in the high half of the external attributes, and
+// names written as the file system holds them, which today means UTF-8.
+constexpr uint8_t HostUnix = 3;
+constexpr uint8_t HostMacOs = 19;
 
 // A Unix mode in the high 16 bits of the external attributes: the file type, then the
 // permissions.

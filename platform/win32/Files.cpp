@@ -3,8 +3,11 @@
 // Unix store a mode in the high half of the same value, which means nothing here.
 #include "platform/Files.h"
 
+#include "platform/win32/DosTime.h"
 #include "platform/win32/FileSearch.h"
 #include "platform/win32/WideText.h"
+
+#include <optional>
 
 #include <windows.h>
 #undef DeleteFile  // the system's macro would rename platform::DeleteFile
@@ -72,13 +75,8 @@ bool FileSetAttr(const std::string& path, uint32_t attributes) {
 }
 
 bool FileSetDate(const std::string& path, uint32_t dosDateTime) {
-    FILETIME local{};
-    FILETIME universal{};
-    if (!DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16), static_cast<WORD>(dosDateTime),
-                               &local) ||
-        !LocalFileTimeToFileTime(&local, &universal)) {
-        return false;
-    }
+    const std::optional<FILETIME> universal = win32::UniversalFromLocalDos(dosDateTime);
+    if (!universal) return false;
     // Windows refuses to open a read-only file for writing; ask first, as Wine run by the
     // superuser would open it all the same.
     const DWORD attributes = AttributesOf(WidePath(path));
@@ -87,7 +85,7 @@ bool FileSetDate(const std::string& path, uint32_t dosDateTime) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    const bool set = SetFileTime(file, nullptr, nullptr, &universal) != 0;
+    const bool set = SetFileTime(file, nullptr, nullptr, &*universal) != 0;
     CloseHandle(file);
     return set;
 }

@@ -1,13 +1,17 @@
 // The platform's file operations on real files: existence, folder creation, deletion, sizes,
-// attributes, dates, the current folder, and names in the OEM code page.
+// attributes, dates and UTC times, symbolic links, the current folder, and names in the OEM
+// code page.
 #include "ScratchFolder.h"
 
+#include "platform/FileTimes.h"
 #include "platform/Files.h"
+#include "platform/SymbolicLinks.h"
 #include "platform/Text.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -140,6 +144,53 @@ TEST_F(PlatformFilesTest, DatesTwoSecondsApartAreTwoSecondsApart) {
 TEST_F(PlatformFilesTest, AnImpossibleDateIsRefused) {
     Touch("t.txt");
     EXPECT_FALSE(platform::FileSetDate(PathOf("t.txt"), 0x2A0020A3u));  // month 0
+}
+
+// A UTC time to the 100 ns on a file, a read-only file and a folder; a folder's MS-DOS date
+// reads as a file's does.
+TEST_F(PlatformFilesTest, ModificationTimesOfFilesAndFolders) {
+    Touch("t.txt");
+    Touch("ro.txt");
+    ASSERT_TRUE(platform::FileSetAttr(PathOf("ro.txt"), 0x01));
+    ASSERT_TRUE(platform::ForceDirectories(PathOf("folder")));
+    const platform::UtcFileTime moment{1620284889, 123456700};
+    // The standard library of the Windows build reads file times to the second only.
+    const auto seconds = [](fs::file_time_type time) {
+        const auto since1970 = std::chrono::file_clock::to_sys(time).time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::seconds>(since1970).count();
+    };
+    for (const char* name : {"t.txt", "ro.txt", "folder"}) {
+        ASSERT_TRUE(platform::SetModificationTime(PathOf(name), moment)) << name;
+        EXPECT_EQ(seconds(fs::last_write_time(NativePath(name))), moment.UnixSeconds) << name;
+    }
+#ifndef _WIN32
+    const auto fraction =
+        std::chrono::file_clock::to_sys(fs::last_write_time(NativePath("t.txt"))).time_since_epoch() % std::chrono::seconds(1);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::nanoseconds>(fraction).count(), moment.Nanoseconds);
+#endif
+    ASSERT_TRUE(platform::FileSetDate(PathOf("t.txt"), 0x2A4320A3u));
+    ASSERT_TRUE(platform::FolderSetDate(PathOf("folder"), 0x2A4320A3u));
+    EXPECT_EQ(fs::last_write_time(NativePath("folder")), fs::last_write_time(NativePath("t.txt")));
+    EXPECT_FALSE(platform::FolderSetDate(PathOf("t.txt"), 0x2A4320A3u)) << "not a folder";
+    EXPECT_FALSE(platform::FolderSetDate(PathOf("folder"), 0x2A0020A3u)) << "month 0";
+    EXPECT_FALSE(platform::SetModificationTime(PathOf("missing.txt"), moment));
+}
+
+// A link in the place of a file where the system makes links; elsewhere the file stays.
+TEST_F(PlatformFilesTest, SymbolicLinkInThePlaceOfAFile) {
+    Touch("target.txt");
+    Touch("link");
+    EXPECT_FALSE(platform::IsSymbolicLink(PathOf("link")));
+#ifdef _WIN32
+    EXPECT_FALSE(platform::ReplaceWithSymbolicLink(PathOf("link"), "target.txt"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(NativePath("link"))));
+#else
+    ASSERT_TRUE(platform::ReplaceWithSymbolicLink(PathOf("link"), "target.txt"));
+    EXPECT_TRUE(platform::IsSymbolicLink(PathOf("link")));
+    EXPECT_EQ(fs::read_symlink(NativePath("link")), "target.txt");
+    ASSERT_TRUE(platform::ForceDirectories(PathOf("folder")));
+    EXPECT_FALSE(platform::IsSymbolicLink(PathOf("folder")));
+#endif
 }
 
 TEST(PlatformFolders, TheCurrentFolderExists) {

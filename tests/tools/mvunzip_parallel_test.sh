@@ -97,6 +97,23 @@ clashing=$(native "$work/clash.zip")
 run_both "extract clashing names" --dest -o "$clashing"
 run_both "extract clashing names, keep existing" --dest -n "$clashing"
 
+# --- links and folders, made once every worker is done ---------------------------------------
+late=$work/late
+mkdir -p "$late/d/e" "$late/f"
+for i in $(seq 1 30); do seq 1 $((i * 41)) >"$late/d/e/g$i.txt"; seq 1 $((i * 29)) >"$late/f/h$i.txt"; done
+ln -s ../../f/h1.txt "$late/d/e/in"
+ln -s /etc/passwd "$late/f/out"
+chmod 750 "$late/d/e"
+touch -d '2003-04-05 06:07:08' "$late/d/e" "$late/d"
+touch -d '2004-05-06 07:08:09' "$late/f"
+(cd "$late" && zip -q -r -y "$work/late.zip" .)
+late_facts() { (cd "$1" && find . -type l -printf '%p -> %l\n' | sort; find . -mindepth 1 -type d -printf '%p %T@ %m\n' | sort); }
+run_both "extract links and folders" --dest -o "$(native "$work/late.zip")"
+check "links and folders: the same links, folder times and modes" \
+  diff <(late_facts "$work/run1/dest") <(late_facts "$work/run4/dest")
+check "links and folders: the stored folder time" \
+  test "$(find "$work/run4/dest/d" -maxdepth 0 -printf '%TY-%Tm-%Td %TH:%TM:%TS')" = "2003-04-05 06:07:08.0000000000"
+
 # --- archives of other tools -----------------------------------------------------------------
 for archive in "$testdata"/modern/* "$testdata"/legacy/sd-*.zip "$testdata"/legacy/zr_*.zip; do
   run_both "$(basename "$archive")" -t "$(native "$archive")"

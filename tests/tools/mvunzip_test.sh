@@ -97,27 +97,32 @@ le() {
   for ((i = 0; i < $2; i++)); do out+=$(printf '\\x%02x' $((($1 >> (8 * i)) & 255))); done
   printf '%s' "$out"
 }
+# crc_of TEXT: the CRC-32 of the bytes of TEXT (gzip's trailer holds it).
+crc_of() { printf '%s' "$1" | gzip -c | tail -c 8 | head -c 4 | od -An -tu4 | tr -d ' '; }
+bytes_of() { printf '%s' "$1" | wc -c; }
 # tiny_zip OUT SPEC...: an archive of stored entries. SPEC is NAME|DATA followed by |KEY=VALUE
 # fields: method, flags, host (of "version made by"; default 0, MS-DOS), attr (external
-# attributes), size (the stated size), crc (default: gzip's trailer holds the data's CRC-32).
+# attributes), size (the stated size), crc (default: the data's CRC-32), extra (the extra
+# field of both headers, as printf escapes).
 tiny_zip() {
-  local out=$1 spec fields name data field method flags host attr size crc offset count=0
+  local out=$1 spec fields name data field method flags host attr size crc offset extra xlen count=0
   shift
   : >"$work/tiny.body"
   : >"$work/tiny.central"
   for spec in "$@"; do
     IFS='|' read -r -a fields <<<"$spec"
-    name=${fields[0]} data=${fields[1]:-} method=0 flags=0 host=0 attr=32 size=${#data}
-    crc=$(printf '%s' "$data" | gzip -c | tail -c 8 | head -c 4 | od -An -tu4 | tr -d ' ')
+    name=${fields[0]} data=${fields[1]:-} method=0 flags=0 host=0 attr=32 size=$(bytes_of "$data") extra=
+    crc=$(crc_of "$data")
     for field in "${fields[@]:2}"; do local "${field%%=*}=${field#*=}"; done
+    xlen=$(printf "$extra" | wc -c)
     offset=$(stat -c %s "$work/tiny.body")
     { printf "$(le 0x04034b50 4)$(le 10 2)$(le "$flags" 2)$(le "$method" 2)$(le 0x50221883 4)"
-      printf "$(le "$crc" 4)$(le ${#data} 4)$(le "$size" 4)$(le ${#name} 2)$(le 0 2)"
-      printf '%s%s' "$name" "$data"; } >>"$work/tiny.body"
+      printf "$(le "$crc" 4)$(le "$(bytes_of "$data")" 4)$(le "$size" 4)$(le "$(bytes_of "$name")" 2)$(le "$xlen" 2)"
+      printf '%s' "$name"; printf "$extra"; printf '%s' "$data"; } >>"$work/tiny.body"
     { printf "$(le 0x02014b50 4)$(le $((host << 8 | 20)) 2)$(le 10 2)$(le "$flags" 2)$(le "$method" 2)"
-      printf "$(le 0x50221883 4)$(le "$crc" 4)$(le ${#data} 4)$(le "$size" 4)$(le ${#name} 2)"
-      printf "$(le 0 8)$(le "$attr" 4)$(le "$offset" 4)"
-      printf '%s' "$name"; } >>"$work/tiny.central"
+      printf "$(le 0x50221883 4)$(le "$crc" 4)$(le "$(bytes_of "$data")" 4)$(le "$size" 4)$(le "$(bytes_of "$name")" 2)"
+      printf "$(le "$xlen" 2)$(le 0 6)$(le "$attr" 4)$(le "$offset" 4)"
+      printf '%s' "$name"; printf "$extra"; } >>"$work/tiny.central"
     count=$((count + 1))
   done
   { cat "$work/tiny.body" "$work/tiny.central"
@@ -149,7 +154,6 @@ tiny_zip "$wild/plain64.zip" "a.txt|a"
 zip64_copy "$wild/plain64.zip" "$wild/zip64.zip"
 tiny_zip "$wild/long.zip" "long.txt|0123456789|size=4"
 tiny_zip "$wild/method.zip" "odd.bin|data|method=14"
-tiny_zip "$wild/symlink.zip" "link|target.txt|host=3|attr=$((0120777 << 16))"
 
 # An entry with an empty name is never passed over in silence, whatever its data.
 for name in empty-crc empty-method; do
@@ -191,11 +195,124 @@ check "longer than stated: says so" test "$(errors)" = "long.txt: data runs past
 check "unknown method: test fails" exit_code 1 -t "$(native "$wild/method.zip")"
 check "unknown method: one line" test "$(errors)" = "odd.bin: unsupported compression method 14, skipped"
 
-# A symbolic link becomes a plain file holding the link's text, with a plain file's mode.
-check "symlink: extraction" exit_code 0 -q -d "$(native "$wild/x-link")" "$(native "$wild/symlink.zip")"
-check "symlink: a file with the link text" test "$(cat "$wild/x-link/link")" = "target.txt"
-check "symlink: not a link" test ! -L "$wild/x-link/link"
-if [ -z "$runner" ]; then check "symlink: mode 644" test "$(stat -c %a "$wild/x-link/link")" = 644; fi
+# --- symbolic links -----------------------------------------------------------------------------
+# On Linux a link that stays inside the destination is made once every other entry is written;
+# any other link stays a plain file holding its target, with a line, exit 1. Windows makes
+# none: every link is such a plain file.
+unix_link=attr=$((0120777 << 16))
+tiny_zip "$wild/links.zip" "target.txt|hello" "in|target.txt|host=3|$unix_link" \
+  "sub/up|../target.txt|host=3|$unix_link" "abs|/etc/passwd|host=3|$unix_link" \
+  "sub/out|../../x|host=3|$unix_link" "twisty|sub/../target.txt|host=3|$unix_link" \
+  "dir/|" "ln|dir|host=3|$unix_link" "ln/through.txt|written through the link?"
+links=$(native "$wild/links.zip")
+outside() { printf '%s: symbolic link to %s leads outside the destination, written as a plain file\n' "$1" "$2"; }
+not_made() { printf '%s: symbolic link to %s cannot be made here, written as a plain file\n' "$1" "$2"; }
+x=$wild/x-links
+check "links: exit 1" exit_code 1 -d "$(native "$x")" "$links"
+check "links: the later entry is not written through the link" \
+  grep -qx 'ln/through.txt: Cannot create file ".*/ln/through.txt"\..*' "$work/err"
+check "links: nothing went through the link" test ! -e "$x/dir/through.txt"
+check "links: the target's file keeps its content" test "$(cat "$x/target.txt")" = hello
+check "links: no link is a plain file in silence" test "$(grep -c 'written as a plain file' "$work/err")" -eq "$([ -n "$runner" ] && echo 6 || echo 3)"
+if [ -z "$runner" ]; then
+  check "links: the lines" test "$(grep -v Cannot "$work/err")" = \
+    "$(outside abs /etc/passwd; outside sub/out ../../x; outside twisty sub/../target.txt)"
+  check "links: the summary counts them" grep -qx '4 of 9 entries failed or were skipped.' "$work/out"
+  check "links: says what it links" grep -qx "     linking: $x/in -> target.txt" "$work/out"
+  for link in "in target.txt" "sub/up ../target.txt" "ln dir"; do
+    set -- $link
+    check "link $1: a link to $2" test "$(readlink "$x/$1")" = "$2"
+  done
+  check "links: read through the links" test "$(cat "$x/in")$(cat "$x/sub/up")" = hellohello
+  for plain in "abs /etc/passwd" "sub/out ../../x" "twisty sub/../target.txt"; do
+    set -- $plain
+    check "link $1 outside: a plain file with its target" test ! -L "$x/$1" -a "$(cat "$x/$1")" = "$2"
+    check "link $1 outside: mode 644" test "$(stat -c %a "$x/$1")" = 644
+  done
+  # A second run over the links replaces them; it never writes where they lead.
+  check "links again: exit 1" exit_code 1 -o -q -d "$(native "$x")" "$links"
+  check "links again: the target's file keeps its content" test "$(cat "$x/target.txt")" = hello
+  check "links again: still a link" test "$(readlink "$x/in")" = target.txt
+else
+  check "links: the lines" test "$(grep -v Cannot "$work/err")" = \
+    "$(not_made in target.txt; not_made sub/up ../target.txt; not_made abs /etc/passwd
+       not_made sub/out ../../x; not_made twisty sub/../target.txt; not_made ln dir)"
+  check "links: plain files with their targets" test "$(cat "$x/in")|$(cat "$x/abs")" = "target.txt|/etc/passwd"
+fi
+check "links: a test run checks the data only" exit_code 0 -t -q "$links"
+
+# --- names ------------------------------------------------------------------------------------------
+# Without flag bit 11: from macOS or Unix a name that reads as UTF-8 is UTF-8, from MS-DOS it is
+# code page 437; Info-ZIP's Unicode Path field gives the name when its CRC is the stored name's.
+sekai=$(printf '\xe4\xb8\x96\xe7\x95\x8c')  # 世界
+upath() {  # upath STORED UTF8: the Unicode Path field for the stored name
+  printf '%s' "$(le 0x7075 2)$(le $((5 + $(bytes_of "$2"))) 2)$(le 1 1)$(le "$(crc_of "$1")" 4)"
+  printf '%s' "$2" | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/ *$//; s/ /\\x/g'
+}
+tiny_zip "$wild/names.zip" "$sekai/mac.txt|from macOS|host=19" "$sekai.txt|from MS-DOS" \
+  "q.txt|named by its field|extra=$(upath q.txt "$sekai-u.txt")" "r.txt|a field of another name|extra=$(upath other "$sekai-r.txt")"
+names=$(native "$wild/names.zip")
+check "names: list" exit_code 0 -l "$names"
+listed_names() { grep -E '^ *[0-9]+ +[0-9]+ +Stored' "$work/out" | awk '{ print $NF }'; }
+if [ -z "$runner" ]; then
+  check "names: as they are read" test "$(listed_names)" = \
+    "$(printf '%s/mac.txt\n\xce\xa3\xe2\x95\x95\xc3\xbb\xcf\x84\xc3\xb2\xc3\xae.txt\n%s-u.txt\nr.txt' "$sekai" "$sekai")"
+else
+  check "names: as they are read" test "$(listed_names | sed -n '1p;3,4p')" = "$(printf '%s/mac.txt\n%s-u.txt\nr.txt' "$sekai" "$sekai")"
+fi
+check "names: extraction" exit_code 0 -q -d "$(native "$wild/x-names")" "$names"
+check "names: macOS file" test "$(cat "$wild/x-names/$sekai/mac.txt")" = "from macOS"
+check "names: Unicode Path file" test "$(cat "$wild/x-names/$sekai-u.txt")" = "named by its field"
+check "names: unmatched field" test "$(cat "$wild/x-names/r.txt")" = "a field of another name"
+check "zr_chinese: the name unzip gives" diff <(cd "$wild" && mvunzip -l "$(native "$testdata/modern/zr_chinese.zip")" | awk '/Deflate/ { print $NF }') \
+  <(unzip -Z1 "$testdata/modern/zr_chinese.zip")
+
+# --- times ------------------------------------------------------------------------------------------
+# The extended timestamp (UTC seconds) and the NTFS times (UTC, 100 ns) win over the MS-DOS
+# time (local time); a read-only file and folders get theirs too, folders from Unix with
+# their mode. The listing shows the time that is set.
+moment=1620284889  # 2021-05-06 07:08:09 UTC
+ut() { printf '%s' "$(le 0x5455 2)$(le 5 2)$(le 1 1)$(le "$1" 4)"; }
+ntfs() {
+  local ticks=$((($1 + 11644473600) * 10000000 + 1234567))
+  printf '%s' "$(le 0x000a 2)$(le 32 2)$(le 0 4)$(le 1 2)$(le 24 2)$(le $ticks 8)$(le $ticks 8)$(le $ticks 8)"
+}
+tiny_zip "$wild/times.zip" "ut.txt|ut|host=3|extra=$(ut $moment)" "ntfs.txt|ntfs|host=10|extra=$(ntfs $moment)" \
+  "dos.txt|dos" "locked.txt|read-only|attr=$(((0100444 << 16) | 1))|host=3|extra=$(ut $moment)" \
+  "locked-dos.txt|read-only|attr=1" "unix/|" "unix/|" "unix/||host=3|attr=$(((040750 << 16) | 16))|extra=$(ut $moment)" \
+  "unix/in.txt|inside" "dosdir/|" "dosdir/in.txt|inside"
+times=$(native "$wild/times.zip")
+dos_moment=$(date -d '2020-01-02 03:04:06' +%s)  # the MS-DOS time tiny_zip writes, as local time
+mtime() { stat -c %Y "$1"; }
+check "times: extraction" exit_code 0 -q -d "$(native "$wild/x-times")" "$times"
+for f in ut.txt ntfs.txt locked.txt unix; do check "times: $f in UTC" test "$(mtime "$wild/x-times/$f")" = $moment; done
+# Windows reads an MS-DOS time with the zone's present offset, date does with that of the date:
+# under Wine the three need only agree with each other.
+[ -n "$runner" ] && dos_moment=$(mtime "$wild/x-times/dos.txt")
+for f in dos.txt locked-dos.txt dosdir; do check "times: $f in local time" test "$(mtime "$wild/x-times/$f")" = "$dos_moment"; done
+check "times: NTFS to the 100 ns" test "$(stat -c %y "$wild/x-times/ntfs.txt" | cut -c 20-27)" = .1234567
+check "times: contents" test "$(cat "$wild/x-times/ut.txt" "$wild/x-times/unix/in.txt")" = utinside
+if [ -z "$runner" ]; then
+  check "times: a Unix folder's mode" test "$(stat -c %a "$wild/x-times/unix")" = 750
+  check "times: read-only" test "$(stat -c %a "$wild/x-times/locked.txt")" = 444
+fi
+check "times: list" exit_code 0 -l "$times"
+listed_time() { awk -v name="$1" '$NF == name { print $4, $5 }' "$work/out"; }
+check "times: listed UT time" test "$(listed_time ut.txt)" = "$(date -d @$moment '+%Y-%m-%d %H:%M')"
+check "times: listed NTFS time" test "$(listed_time ntfs.txt)" = "$(date -d @$moment '+%Y-%m-%d %H:%M')"
+check "times: listed MS-DOS time" test "$(listed_time dos.txt)" = "2020-01-02 03:04"
+if [ -z "$runner" ]; then
+  TZ=Asia/Tokyo mvunzip -l "$times" >"$work/out" 2>&1 </dev/null
+  check "times: listed in the local zone" test "$(listed_time ut.txt)|$(listed_time dos.txt)" = "2021-05-06 16:08|2020-01-02 03:04"
+fi
+
+# --- paths in messages --------------------------------------------------------------------------
+if [ -z "$runner" ]; then
+  check "archive named with backslashes" exit_code 0 -t "${work}\\plain.zip"
+  check "named back with slashes" grep -qx "No errors detected in compressed data of $work/plain.zip." "$work/out"
+  check "the general error line names it with slashes" exit_code 2 -t "${work}\\none.zip"
+  check "the general error line" grep -q "^mvunzip: $work/none.zip: " "$work/err"
+fi
 
 # --- the archives of other tools ---------------------------------------------------------------
 contents() { (cd "$1" && find . -type f -exec cksum {} + | awk '{ print $1, $2 }' | sort); }

@@ -160,11 +160,12 @@ TEST(Directory, NamesBecomeTextWithBackslashes) {
     TVCLUnZip unzip;
     unzip.TestMode = true;
     unzip.DoAll = true;
-    // Without flag bit 11 a name is in the OEM code page, whatever made it.
+    // Without flag bit 11 an MS-DOS host's name is in the OEM code page, unless the Unicode
+    // Path field of that very name gives it in UTF-8 (as here).
     unzip.SetZipName(TestDataPath("modern\\zr_chinese.zip"));
     unzip.UnZip();
     ASSERT_EQ(unzip.Count(), 1);
-    EXPECT_EQ(unzip.FullName(0), "\u255E\u2580\u2555\u00F7\u2556\u2510\u255D\u03A3.txt");
+    EXPECT_EQ(unzip.FullName(0), "\u4E03\u4E2A\u623F\u95F4.txt");
 
     TempFolder folder;
     TinyEntry utf8{"\xE4\xB8\x83/\xE6\x88\xBF.txt", "x"};

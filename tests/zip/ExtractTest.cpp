@@ -250,6 +250,8 @@ TEST_F(Extract, AttributesAndTime) {
     EXPECT_EQ(perms & fs::perms::owner_write, fs::perms::none);
     TFileStream file(dest / "out\\normal.txt", fmOpenRead);
     EXPECT_EQ(file.DosFileTime(), normal.dosDateTime);
+    TFileStream locked(dest / "out\\locked.txt", fmOpenRead);
+    EXPECT_EQ(locked.DosFileTime(), readOnly.dosDateTime) << "the time is set before the file is made read-only";
 }
 
 TEST_F(Extract, UnknownMethodIsShownAndSkipped) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <tuple>
+
 namespace {
 
 struct FolderCase {
@@ -53,6 +56,28 @@ TEST(SafePath, FileNames) {
         EXPECT_TRUE(safepath::IsSafeFileName(name)) << name;
     for (const char* name : {"", ".", "..", "...", ".. ", " ", "a:b", "a\\b", "a/b"})
         EXPECT_FALSE(safepath::IsSafeFileName(name)) << name;
+}
+
+// A link made where a link entry lay leads inside the destination or is not made.
+TEST(SafePath, LinkTargetsThatStayInside) {
+    const std::tuple<int, const char*, bool> cases[] = {
+        {0, "target.txt", true},
+        {0, "sub/./file", true},
+        {2, "../../x", true},
+        {1, "..", true},
+        {1, ".", true},
+        {0, "../x", false},
+        {2, "../../../x", false},
+        {0, "/etc/passwd", false},
+        {0, "\\server\\share", false},
+        {0, "", false},
+        {3, "a/../b", false},       // the climb may start from where a link "a" leads
+        {3, "..\\a\\..\\..", false},  // backslashes separate here too
+        {0, std::string_view("a\0b", 3).data(), true},
+    };
+    for (const auto& [depth, target, inside] : cases)
+        EXPECT_EQ(safepath::LinkTargetStaysInside(depth, target), inside) << depth << " " << target;
+    EXPECT_FALSE(safepath::LinkTargetStaysInside(0, std::string_view("a\0b", 3))) << "a NUL cannot be in a link";
 }
 
 }  // namespace

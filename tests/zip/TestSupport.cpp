@@ -84,8 +84,9 @@ std::string BuildStoredZip(const std::vector<TinyEntry>& entries, const std::str
         Put32(archive, size);
         Put32(archive, statedSize);
         Put16(archive, static_cast<uint32_t>(e.name.size()));
-        Put16(archive, 0);
+        Put16(archive, static_cast<uint32_t>(e.extraField.size()));
         archive += e.name;
+        archive += e.extraField;
         archive += e.data;
 
         Put32(central, 0x02014b50);
@@ -98,13 +99,14 @@ std::string BuildStoredZip(const std::vector<TinyEntry>& entries, const std::str
         Put32(central, size);
         Put32(central, statedSize);
         Put16(central, static_cast<uint32_t>(e.name.size()));
-        Put16(central, 0);
+        Put16(central, static_cast<uint32_t>(e.extraField.size()));
         Put16(central, 0);
         Put16(central, 0);
         Put16(central, 0);
         Put32(central, e.externalAttributes);
         Put32(central, offset);
         central += e.name;
+        central += e.extraField;
     }
     const auto centralOffset = static_cast<uint32_t>(archive.size());
     archive += central;

@@ -39,6 +39,7 @@ struct TinyEntry {
     uint16_t versionMadeBy = 20;  // the host system in the high byte: 0 MS-DOS
     std::optional<uint32_t> statedSize = std::nullopt;  // the uncompressed size written, when not the data's
     std::optional<uint32_t> crc = std::nullopt;         // the CRC-32 written, when not the data's
+    std::string extraField = {};  // written as is in the local and the central header
 };
 
 // A complete archive of stored entries with local headers, central directory and end record.

@@ -1,13 +1,17 @@
 // Test and extraction runs of mvunzip. Every selected entry either reaches OnEndUnZip (its
 // CRC matched) or is named on standard error with the reason; the exit code is 1 when any
-// entry did not make it.
+// entry did not make it. An extraction ends with its late steps (LateSteps.h): symbolic
+// links, then folder times and modes; a link left a plain file counts as an entry that
+// did not make it.
 #include "Extraction.h"
 
+#include "LateSteps.h"
 #include "Listing.h"
 #include "ParallelRun.h"
 #include "ReportOutput.h"
 #include "platform/Console.h"
 #include "platform/Files.h"
+#include "platform/SymbolicLinks.h"
 #include "zip/VCLUnZip.h"
 
 #include <algorithm>
@@ -29,12 +33,17 @@ const char* ActionWord(uint16_t method) {
 // Turns the component's events into console output and questions.
 class ConsoleReport {
 public:
-    ConsoleReport(TVCLUnZip& zip, const ToolOptions& options, ReportOutput& output)
-        : zip_(zip), options_(options), output_(output), interactive_(platform::InputIsTerminal()),
+    // late: where links and folders wait for the end of an extraction (nullptr in a test).
+    ConsoleReport(TVCLUnZip& zip, const ToolOptions& options, ReportOutput& output, LateSteps* late)
+        : zip_(zip), options_(options), output_(output), late_(late), interactive_(platform::InputIsTerminal()),
           showProgress_(!options.quiet && platform::ErrorIsTerminal()) {}
 
     void Attach() {
         zip_.OnStartUnZipInfo = [this](TVCLUnZip&, int numFiles, int64_t, bool&) { selected_ = numFiles; };
+        if (late_)
+            zip_.OnStartUnZip = [this](TVCLUnZip&, int index, const std::string& fname, bool&) {
+                Starting(index, fname);
+            };
         zip_.OnEndUnZip = [this](TVCLUnZip&, int index, const std::string& fname) { EntryDone(index, fname); };
         zip_.OnBadCRC = [this](TVCLUnZip&, uint32_t calc, uint32_t stored, int index) { BadCRC(calc, stored, index); };
         zip_.OnSkippingFile = [this](TVCLUnZip&, TSkipReason reason, const std::string& name, int index) {
@@ -61,11 +70,26 @@ public:
 private:
     const TZipHeaderInfo& Entry(int index) const { return zip_.SortedEntries()->Item(index); }
 
+    // A folder waits for its time; a file takes the place of a symbolic link that stands
+    // where it goes (from an earlier run), instead of being written where the link leads.
+    void Starting(int index, const std::string& fname) {
+        const TZipHeaderInfo& entry = Entry(index);
+        if (entry.FileName().empty())
+            late_->AddFolder(index, fname, entry);
+        else if (platform::IsSymbolicLink(fname))
+            platform::DeleteFile(fname);
+    }
+
+    // A link's line comes when the link is made, at the end.
     void EntryDone(int index, const std::string& fname) {
         if (options_.mode != ToolMode::Test) output_.FileWritten(fname);
+        const TZipHeaderInfo& entry = Entry(index);
+        if (late_ && entry.IsSymbolicLink()) {
+            late_->AddLink(index, fname, entry.FullName());
+            return;
+        }
         if (options_.quiet) return;
         EndProgress();
-        const TZipHeaderInfo& entry = Entry(index);
         if (options_.mode == ToolMode::Test)
             Out("    testing: %-50s OK\n", DisplayPath(entry.FullName()).c_str());
         else
@@ -136,6 +160,7 @@ private:
     TVCLUnZip& zip_;
     const ToolOptions& options_;
     ReportOutput& output_;
+    LateSteps* late_;
     bool interactive_;
     bool showProgress_;
     int selected_ = 0;
@@ -160,8 +185,8 @@ void ApplyOptions(TVCLUnZip& zip, const ToolOptions& options) {
 }
 
 // One component's run with its report.
-RunCounts RunWithReport(TVCLUnZip& zip, const ToolOptions& options, ReportOutput& output) {
-    ConsoleReport report(zip, options, output);
+RunCounts RunWithReport(TVCLUnZip& zip, const ToolOptions& options, ReportOutput& output, LateSteps* late) {
+    ConsoleReport report(zip, options, output, late);
     report.Attach();
     RunCounts counts;
     try {
@@ -176,7 +201,7 @@ RunCounts RunWithReport(TVCLUnZip& zip, const ToolOptions& options, ReportOutput
 }
 
 // The run on several workers: each gets a new component with the settings of zip.
-RunCounts ExtractOnWorkers(TVCLUnZip& zip, const ToolOptions& options, int workers) {
+RunCounts ExtractOnWorkers(TVCLUnZip& zip, const ToolOptions& options, int workers, LateSteps* late) {
     const bool showProgress = !options.quiet && platform::ErrorIsTerminal();
     // Copies, as RunOnWorkers clears zip (its archive name too) before the workers start.
     const std::string archive = zip.ZipName();
@@ -187,7 +212,7 @@ RunCounts ExtractOnWorkers(TVCLUnZip& zip, const ToolOptions& options, int worke
         worker.IncompleteZipMode = incompleteMode;
         worker.SetZipName(archive);
         ApplyOptions(worker, options);
-        return RunWithReport(worker, options, output);
+        return RunWithReport(worker, options, output, late);
     });
 }
 
@@ -197,12 +222,21 @@ int ExtractArchive(TVCLUnZip& zip, const ToolOptions& options) {
     ApplyOptions(zip, options);
     const int workers = WorkerCount(zip, options);
     DirectOutput direct;
-    const RunCounts counts =
-        workers > 1 ? ExtractOnWorkers(zip, options, workers) : RunWithReport(zip, options, direct);
+    LateSteps lateSteps(zip.DestDir());
+    LateSteps* late = options.mode == ToolMode::Test ? nullptr : &lateSteps;
+    RunCounts counts;
+    try {
+        counts = workers > 1 ? ExtractOnWorkers(zip, options, workers, late) : RunWithReport(zip, options, direct, late);
+    } catch (...) {
+        // What was written before the failure still gets its links (or its lines).
+        if (late) late->Finish(direct, options.quiet);
+        throw;
+    }
     int failed = counts.selected - counts.extracted;
+    if (late) failed += late->Finish(direct, options.quiet);
     if (!options.quiet) {
         if (options.mode == ToolMode::Test && failed == 0)
-            std::printf("No errors detected in compressed data of %s.\n", options.archive.c_str());
+            std::printf("No errors detected in compressed data of %s.\n", DisplayPath(options.archive).c_str());
         else if (failed > 0)
             std::printf("%d of %d entries failed or were skipped.\n", failed, counts.selected);
         else if (counts.selected == 0 && !options.patterns.empty())

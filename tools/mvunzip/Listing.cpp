@@ -1,7 +1,8 @@
-// The listing: size, compressed size, method, date and time, CRC-32 and stored path of every
-// entry in archive order, then the totals.
+// The listing: size, compressed size, method, date and time (those the extraction sets, in
+// local time), CRC-32 and stored path of every entry in archive order, then the totals.
 #include "Listing.h"
 
+#include "zip/EntryTime.h"
 #include "zip/VCLUnZip.h"
 
 #include <algorithm>
@@ -27,11 +28,12 @@ std::string DisplayPath(const std::string& storedPath) {
 
 namespace {
 
-std::string FormatDosDateTime(uint32_t dos) {
-    unsigned date = dos >> 16, time = dos & 0xFFFF;
+// The time the extraction will give the entry, in local time.
+std::string FormatEntryTime(const TZipHeaderInfo& entry) {
+    const platform::LocalClock clock = EntryLocalClock(entry);
     char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u", 1980 + (date >> 9),
-                  (date >> 5) & 0x0F, date & 0x1F, time >> 11, (time >> 5) & 0x3F);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", clock.Year, clock.Month, clock.Day,
+                  clock.Hour, clock.Minute);
     return text;
 }
 
@@ -48,7 +50,7 @@ int ListArchive(TVCLUnZip& zip, const ToolOptions&) {
         std::printf("%10" PRIu32 "  %10" PRIu32 "  %-7s  %s  %08" PRIx32 "  %s\n",
                     entry.UncompressedSize, entry.CompressedSize,
                     MethodName(entry.CompressionMethod).c_str(),
-                    FormatDosDateTime(entry.FileDateTime).c_str(), entry.CRC32,
+                    FormatEntryTime(entry).c_str(), entry.CRC32,
                     DisplayPath(entry.FullName()).c_str());
         totalLength += entry.UncompressedSize;
         totalCompressed += entry.CompressedSize;

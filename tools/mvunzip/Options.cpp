@@ -31,6 +31,11 @@ const char* const ToolUsage =
     "of characters (folder separators included), ? one character, <a-z> a set, <!a-z> its\n"
     "complement. Without a pattern every entry is taken.\n"
     "\n"
+    "Files and folders get their stored times (the UTC time of the extra field when there is\n"
+    "one) and, from Unix archives, their modes. A symbolic link is made, on Linux, when it\n"
+    "leads to a place inside DIR, once every other entry is written; any other link is\n"
+    "written as a plain file holding its target, with a line that says so.\n"
+    "\n"
     "Exit codes: 0 every entry fine; 1 some entries failed or were skipped; 2 the archive\n"
     "could not be read; 3 wrong usage.\n";
 

@@ -1,6 +1,7 @@
 // mvunzip: lists, tests and extracts ZIP archives with the Morvane extraction component.
 // A thin shell: the options become the component's settings, its events become console
-// lines, and its exceptions become exit code 2 with their message.
+// lines, and its exceptions become exit code 2 with their message. Every path the tool
+// prints is written with slashes (DisplayPath).
 #include "Extraction.h"
 #include "Listing.h"
 #include "Options.h"
@@ -39,7 +40,7 @@ int Run(const ToolOptions& options) {
     int result = options.mode == ToolMode::List ? ListArchive(zip, options) : ExtractArchive(zip, options);
     if (zip.RebuiltDirectory())
         std::fprintf(stderr, "mvunzip: %s: damaged directory, rebuilt from the local headers\n",
-                     options.archive.c_str());
+                     DisplayPath(options.archive).c_str());
     return result;
 }
 
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
         return Run(options);
     } catch (const Exception& e) {
         std::fflush(stdout);
-        std::fprintf(stderr, "mvunzip: %s: %s\n", options.archive.c_str(), e.what());
+        // The component's message may name paths its own way; the archive is named as the
+        // tool names every path.
+        std::fprintf(stderr, "mvunzip: %s: %s\n", DisplayPath(options.archive).c_str(), e.what());
         return ExitArchiveUnreadable;
     }
 }

@@ -1,0 +1,68 @@
+// Times and folder modes on Windows (see FileTimes.h). A time is set through
+// a handle opened for its attributes only: that works on folders (with backup semantics) and
+// on read-only files alike.
+#include "platform/FileTimes.h"
+
+#include "platform/win32/DosTime.h"
+#include "platform/win32/WideText.h"
+
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+constexpr int64_t kTicksPerSecond = 10000000;              // FILETIME counts 100 ns steps
+constexpr int64_t kSecondsFrom1601To1970 = 11644473600;    // the FILETIME epoch to the Unix one
+constexpr int64_t kLastFileTimeSecond = INT64_MAX / kTicksPerSecond - kSecondsFrom1601To1970 - 1;
+
+std::optional<FILETIME> FileTimeOf(const UtcFileTime& time) {
+    if (time.UnixSeconds < -kSecondsFrom1601To1970 || time.UnixSeconds > kLastFileTimeSecond) return std::nullopt;
+    const auto ticks = static_cast<uint64_t>((time.UnixSeconds + kSecondsFrom1601To1970) * kTicksPerSecond +
+                                             time.Nanoseconds / 100);
+    FILETIME result{};
+    result.dwLowDateTime = static_cast<DWORD>(ticks);
+    result.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    return result;
+}
+
+bool SetWriteTime(const std::string& path, const FILETIME& time) {
+    const HANDLE file = CreateFileW(win32::WidePath(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool set = SetFileTime(file, nullptr, nullptr, &time) != 0;
+    CloseHandle(file);
+    return set;
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(win32::WidePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+bool SetModificationTime(const std::string& path, const UtcFileTime& time) {
+    const std::optional<FILETIME> fileTime = FileTimeOf(time);
+    return fileTime && SetWriteTime(path, *fileTime);
+}
+
+bool FolderSetDate(const std::string& path, uint32_t dosDateTime) {
+    const std::optional<FILETIME> universal = win32::UniversalFromLocalDos(dosDateTime);
+    return universal && IsFolder(path) && SetWriteTime(path, *universal);
+}
+
+bool FolderSetUnixMode(const std::string&, uint32_t) { return true; }
+
+// The zone's rules of that date decide the offset, as Explorer shows a file's time.
+std::optional<LocalClock> LocalClockOf(const UtcFileTime& time) {
+    const std::optional<FILETIME> fileTime = FileTimeOf(time);
+    SYSTEMTIME universal{};
+    SYSTEMTIME local{};
+    if (!fileTime || !FileTimeToSystemTime(&*fileTime, &universal) ||
+        !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local))
+        return std::nullopt;
+    return LocalClock{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+}
+
+}  // namespace platform
