@@ -150,9 +150,15 @@ TEST(PackingPool, AFailedFileIsReportedInPathOrder) {
     items[1].SourcePath = payload / "gone";
     items[1].Facts.Size = large.size();
     PackingPool pool(items, "password", 2);
-    EXPECT_EQ(pool.Take(0).UncompressedSize, large.size());
+    uint64_t size = 0;
+    for (uint64_t piece = 0; piece < zipwrite::PieceCount(large.size()); ++piece) {
+        const TPoolPiece taken = pool.Take();
+        EXPECT_EQ(taken.Item, 0u);
+        size += taken.Deflated.Size;
+    }
+    EXPECT_EQ(size, large.size());
     try {
-        pool.Take(1);
+        pool.Take();
         ADD_FAILURE() << "a missing file was packed";
     } catch (const EBadInput& e) {
         EXPECT_NE(std::string(e.what()).find("gone"), std::string::npos) << e.what();

@@ -16,7 +16,6 @@
 #include "profile/PayloadNames.h"
 #include "profile/ProductValues.h"
 #include "profile/Profile.h"
-#include "zipwrite/ZipWriteFormat.h"
 
 #include <thread>
 
@@ -97,8 +96,6 @@ void CheckPartSizes(const TPackOptions& options, const std::vector<TSpooledEntry
         if (options.maxPartSize && size > *options.maxPartSize)
             throw EBadInput(name + " would be " + std::to_string(size) + " bytes, more than --max-part-size " +
                             std::to_string(*options.maxPartSize));
-        if (size > zipwrite::LargestSize || parts[k].size() > zipwrite::LargestEntryCount)
-            throw EBadInput(name + " would pass the 4 GiB or 65535 entries that an archive without ZIP64 can hold");
     }
 }
 
@@ -116,7 +113,7 @@ void WriteParts(const TPackOptions& options, const std::string& spool, const std
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const std::string finalPath = InFolder(options.distFolder, PartName(options, static_cast<int>(k) + 1));
         const std::string path = temporary.Add(finalPath + NewFileSuffix);
-        WritePart(spool, entries, parts[k], path);
+        WritePart(spool, entries, parts[k], password, path);
         ready.emplace_back(path, finalPath);
     }
     temporary.Remove(spool);
@@ -165,8 +162,8 @@ int PackDistribution(const TPackOptions& options, PackReport& report) {
     const std::string spool = temporary.Add(InFolder(options.distFolder, PartName(options, 1) + SpoolSuffix));
     const std::vector<TSpooledEntry> entries =
         SpoolPayload(tree.Items, password, spool, std::thread::hardware_concurrency(),
-                     [&](const TPayloadItem& item, const TSpooledEntry& entry, uint64_t done) {
-                         report.EntryDone(item, entry, done);
+                     [&](const TPayloadItem& item, const TSpooledEntry* entry, uint64_t done) {
+                         report.Progress(item, entry, done);
                      });
     const std::vector<std::vector<std::size_t>> parts = PlanParts(entries, partCount);
     CheckPartSizes(options, entries, parts);

@@ -6,7 +6,6 @@
 #include "PackErrors.h"
 #include "StoredNames.h"
 #include "platform/FolderTree.h"
-#include "zipwrite/ZipWriteFormat.h"
 
 #include <algorithm>
 
@@ -55,8 +54,6 @@ private:
                 item.StoredName = storedName + "/";
                 break;
             case platform::FileKind::File:
-                if (item.Facts.Size > zipwrite::LargestSize)
-                    throw EBadInput(path + ": larger than the 4 GiB an archive entry can hold");
                 item.StoredName = storedName;
                 ++tree_.FileCount;
                 tree_.FileBytes += item.Facts.Size;
