@@ -178,7 +178,16 @@ bad_payload() {  # bad_payload NAME EXPECTED_TEXT MAKE...: a payload made by MAK
 }
 check "missing payload folder" exit_code 2 "$mvpack" "$work/none" "$work/bad-dist"
 check "missing payload folder named" says "none: no such folder"
-check "a link to nothing" bad_payload link "gone.txt: cannot be read" ln -s nowhere gone.txt
+# Paths in messages read as on Linux, with slashes.
+check "a link to nothing" bad_payload link "$work/bad-link/gone.txt: cannot be read" ln -s nowhere gone.txt
+check "a name Windows ends otherwise" bad_payload dot "bad-dot/notes. : cannot be stored in the archive: the name has a component that ends in a dot or a blank" touch 'notes. '
+# Names that Windows takes for one: both are named.
+check "files that differ in case" bad_payload case \
+  "$work/bad-case/A.txt and $work/bad-case/a.txt: the names differ only in letter case" bash -c 'echo 1 > A.txt; echo 2 > a.txt'
+check "folders that differ in case" bad_payload folder-case "$work/bad-folder-case/Sub and $work/bad-folder-case/sub: the names" \
+  bash -c 'mkdir Sub sub; echo 1 > Sub/one.txt; echo 2 > sub/two.txt'
+check "Cyrillic names that differ in case" bad_payload cyrillic-case "Отчёт.txt and $work/bad-cyrillic-case/отчёт.txt" \
+  bash -c 'echo 1 > Отчёт.txt; echo 2 > отчёт.txt'
 check "a colon" bad_payload colon "c:d.txt: cannot be stored in the archive: the name holds a colon" touch c:d.txt
 check "a backslash" bad_payload backslash "holds a backslash" touch 'a\b.txt'
 check "only dots" bad_payload dots "made only of dots" touch ...

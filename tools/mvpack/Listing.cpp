@@ -62,7 +62,7 @@ int ListDistribution(const TPackOptions& options) {
     const int partCount = BuildArchiveCount();
     for (int part = 1; part <= partCount; ++part) {
         const std::string name = PartName(options, part);
-        const std::string path = options.distFolder + "\\" + name;
+        const std::string path = platform::PathInFolder(options.distFolder, name);
         if (!platform::FileExists(path)) throw EBadInput(path + ": no such payload part");
         try {
             ListPart(path, name);
