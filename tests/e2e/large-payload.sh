@@ -18,4 +18,5 @@ mark "just past 4 GiB" $((4 * GiB + 3))
 mark "last" $((5 * GiB - 4))
 printf 'ZI4Morvane program\r\n' > "$dir/ZI4Morvane.exe"
 printf 'QLBackupMaker program\r\n' > "$dir/QLBackupMaker.exe"
+printf 'Morvane help\r\n' > "$dir/Morvane.chm"
 printf 'Lesson notes\r\n' > "$dir/docs/notes.txt"
