@@ -97,10 +97,15 @@ void CheckPartSizes(const TPackOptions& options, const std::vector<TSpooledEntry
     }
 }
 
+// A file of the distribution folder.
+std::string InDist(const TPackOptions& options, const std::string& name) {
+    return platform::PathInFolder(options.distFolder, name);
+}
+
 void WarnOfStaleParts(const TPackOptions& options, int partCount, PackReport& report) {
     const std::string stale = PartName(options, partCount + 1);
-    if (platform::FileExists(platform::PathInFolder(options.distFolder, stale)))
-        report.Warning(platform::PathInFolder(options.distFolder, stale) + ": left from another build; the setup program of this build reads " +
+    if (platform::FileExists(InDist(options, stale)))
+        report.Warning(InDist(options, stale) + ": left from another build; the setup program of this build reads " +
                        std::to_string(partCount) + " part(s) and not this one");
 }
 
@@ -109,7 +114,7 @@ void WriteParts(const TPackOptions& options, const std::string& spool, const std
                 const std::vector<std::vector<std::size_t>>& parts, const std::string& password,
                 TemporaryFiles& temporary, ReadyFiles& ready, PackReport& report) {
     for (std::size_t k = 0; k < parts.size(); ++k) {
-        const std::string finalPath = platform::PathInFolder(options.distFolder, PartName(options, static_cast<int>(k) + 1));
+        const std::string finalPath = InDist(options, PartName(options, static_cast<int>(k) + 1));
         const std::string path = temporary.Add(finalPath + NewFileSuffix);
         WritePart(spool, entries, parts[k], password, path);
         ready.emplace_back(path, finalPath);
@@ -126,7 +131,7 @@ void WriteParts(const TPackOptions& options, const std::string& spool, const std
 void CopyFiles(const TPackOptions& options, const std::vector<TCopy>& copies, TemporaryFiles& temporary,
                ReadyFiles& ready, PackReport& report) {
     for (const TCopy& copy : copies) {
-        const std::string finalPath = platform::PathInFolder(options.distFolder, copy.name);
+        const std::string finalPath = InDist(options, copy.name);
         const std::string path = temporary.Add(finalPath + NewFileSuffix);
         if (!platform::CopyFileReplacing(copy.source, path)) throw EWriteFailed(finalPath + ": cannot be written");
         ready.emplace_back(path, finalPath);
@@ -157,7 +162,7 @@ int PackDistribution(const TPackOptions& options, PackReport& report) {
     TemporaryFiles temporary;
     temporary.MakeFolder(options.distFolder);
     report.Start(tree.FileCount, tree.FileBytes, partCount);
-    const std::string spool = temporary.Add(platform::PathInFolder(options.distFolder, PartName(options, 1) + SpoolSuffix));
+    const std::string spool = temporary.Add(InDist(options, PartName(options, 1) + SpoolSuffix));
     const std::vector<TSpooledEntry> entries =
         SpoolPayload(tree.Items, password, spool, std::thread::hardware_concurrency(),
                      [&](const TPayloadItem& item, const TSpooledEntry* entry, uint64_t done) {
