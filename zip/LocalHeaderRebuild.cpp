@@ -12,6 +12,7 @@
 #include "zip/ZipRecords.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,8 +22,10 @@ namespace {
 
 // The rebuild scan lets the user interface breathe after this many bytes.
 constexpr int RebuildBreathInterval = 10240;
-// The search for a data descriptor reads this many bytes at a time.
+// The search for a data descriptor reads this many bytes at a time, and all searches of a
+// rebuild together read the archive this many times over at most.
 constexpr int32_t DescriptorSearchBlock = 65536;
+constexpr int64_t DescriptorSearchPasses = 4;
 // The most bytes a test at one position looks at: a descriptor with its signature and 8-byte
 // sizes, or one without signature followed by the next record's signature.
 constexpr int32_t DescriptorLookahead = Zip64DataDescriptorSize;
@@ -68,15 +71,21 @@ std::optional<DataDescriptor> DescriptorAt(const uint8_t* p, int64_t position, u
 // on, whose compressed size is its own distance from dataStart. Whatever the data holds, only
 // that descriptor tells where it ends. Its sizes are 8 bytes each after a local header with a
 // ZIP64 field (zip64), 4 bytes otherwise; the other width is tried at each place too, after
-// the expected one, for writers that do not keep to that.
-std::optional<DataDescriptor> FindDataDescriptor(TStream& stream, int64_t dataStart, bool zip64) {
+// the expected one, for writers that do not keep to that. budget is what the rebuild may
+// still read in such searches: a hostile archive of many entries without descriptor would
+// otherwise have each search read to its end. breathe runs before every block.
+std::optional<DataDescriptor> FindDataDescriptor(TStream& stream, int64_t dataStart, bool zip64, int64_t& budget,
+                                                 const std::function<void()>& breathe) {
     // The block plus room for a test at its last position; the file's end pads with zeros.
     std::vector<uint8_t> block(static_cast<size_t>(DescriptorSearchBlock + DescriptorLookahead));
     int64_t blockStart = dataStart;
     for (;;) {
+        if (budget <= 0) return std::nullopt;
+        breathe();
         std::fill(block.begin(), block.end(), uint8_t{0});
         stream.Seek(blockStart, soBeginning);
         const int32_t got = stream.Read(block.data(), static_cast<int32_t>(block.size()));
+        budget -= got;
         const int32_t positions = std::min(got, DescriptorSearchBlock);
         for (int32_t k = 0; k < positions; ++k) {
             const int64_t position = blockStart + k;
@@ -114,11 +123,14 @@ bool TVCLUnZip::ScanToLocalSignature(int64_t start) {
 
 // Where the entry whose data starts at dataStart ends, with the sizes and CRC of its data
 // descriptor taken over; nothing, with the entry's DataProblem set, when that cannot be told.
-std::optional<int64_t> TVCLUnZip::EntryEnd(TZipHeaderInfo& item, int64_t dataStart, int64_t fileSize) {
+std::optional<int64_t> TVCLUnZip::EntryEnd(TZipHeaderInfo& item, int64_t dataStart, int64_t fileSize,
+                                           int64_t& searchBudget) {
     TStream& stream = *archiveStream_;
     if (item.HasDataDescriptor()) {
         const bool zip64 = FindExtraBlock(item.ExtraField, ExtraZip64).has_value();
-        const std::optional<DataDescriptor> descriptor = FindDataDescriptor(stream, dataStart, zip64);
+        const std::optional<DataDescriptor> descriptor = FindDataDescriptor(stream, dataStart, zip64, searchBudget, [this] {
+            if (DoProcessMessages) platform::ProcessMessages();
+        });
         if (!descriptor) {
             item.DataProblem = TDataProblem::SizesUnknown;
             return std::nullopt;
@@ -141,6 +153,7 @@ bool TVCLUnZip::RebuildFromLocalHeaders() {
     if (!ScanToLocalSignature(RebuildStart())) return false;
     TStream& stream = *archiveStream_;
     const int64_t fileSize = stream.Size();
+    int64_t searchBudget = DescriptorSearchPasses * fileSize + DescriptorSearchBlock;
     stream.Seek(-4, soCurrent);
     entries_ = std::make_unique<TSortedZip>(dupError, true);
     sortedEntries_ = entries_.get();
@@ -148,7 +161,7 @@ bool TVCLUnZip::RebuildFromLocalHeaders() {
         auto item = std::make_unique<TZipHeaderInfo>();
         if (!item->ReadLocalHeader(stream)) break;
         const int64_t dataStart = stream.Position();
-        const std::optional<int64_t> end = EntryEnd(*item, dataStart, fileSize);
+        const std::optional<int64_t> end = EntryEnd(*item, dataStart, fileSize, searchBudget);
         entries_->AddOwned(item);
         if (end) {
             stream.Seek(*end, soBeginning);

@@ -188,7 +188,7 @@ private:
     void MergeIntoRebuilt(const TZipHeaderInfo& item);
     // LocalHeaderRebuild.cpp
     bool ScanToLocalSignature(int64_t start);
-    std::optional<int64_t> EntryEnd(TZipHeaderInfo& item, int64_t dataStart, int64_t fileSize);
+    std::optional<int64_t> EntryEnd(TZipHeaderInfo& item, int64_t dataStart, int64_t fileSize, int64_t& searchBudget);
     void LoadEntryComment(TZipHeaderInfo& entry);
     void LoadZipComment();
     void CheckIndex(int index) const;
