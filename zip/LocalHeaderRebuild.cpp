@@ -76,7 +76,7 @@ std::optional<DataDescriptor> DescriptorAt(const uint8_t* p, int64_t position, u
 // otherwise have each search read to its end. breathe runs before every block.
 std::optional<DataDescriptor> FindDataDescriptor(TStream& stream, int64_t dataStart, bool zip64, int64_t& budget,
                                                  const std::function<void()>& breathe) {
-    // The block plus room for a test at its last position; the file's end pads with zeros.
+    // The block plus room for a test at its last position; past the file's end, zeros.
     std::vector<uint8_t> block(static_cast<size_t>(DescriptorSearchBlock + DescriptorLookahead));
     int64_t blockStart = dataStart;
     for (;;) {
@@ -90,8 +90,11 @@ std::optional<DataDescriptor> FindDataDescriptor(TStream& stream, int64_t dataSt
         for (int32_t k = 0; k < positions; ++k) {
             const int64_t position = blockStart + k;
             const auto distance = static_cast<uint64_t>(position - dataStart);
-            if (auto found = DescriptorAt(block.data() + k, position, distance, zip64)) return found;
-            if (auto found = DescriptorAt(block.data() + k, position, distance, !zip64)) return found;
+            // A descriptor cut by the end of the file is none: the zeros after it are padding.
+            for (const bool wide : {zip64, !zip64}) {
+                const auto found = DescriptorAt(block.data() + k, position, distance, wide);
+                if (found && found->end <= blockStart + got) return found;
+            }
         }
         if (got <= DescriptorSearchBlock) return std::nullopt;
         blockStart += DescriptorSearchBlock;

@@ -65,6 +65,15 @@ protected:
         EXPECT_TRUE(folder.EndsNormally());
     }
 
+    // A run on another payload (as setup.dat) that fails while the files are copied.
+    void EndAtDataReadErrorWithPayload(const std::string& payload) {
+        platform::DeleteFile(folder.Path() + "\\setup.dat");
+        folder.CopyPayload(payload, "setup.dat");
+        WriteOverrides();
+        folder.Start();
+        EndAtDataReadErrorWhileShowing("Morvane Install: copying of files...");
+    }
+
     // The log of a fresh installation of the product payload into installDir.
     std::vector<std::string> FreshLog() const {
         return {LogHeader,
@@ -236,11 +245,7 @@ TEST_F(DefaultDestinationTest, InstallsIntoTheMachinesProgramFilesAndSystemFolde
 }
 
 TEST_F(InstallRunTest, DamagedPayloadIsReportedAndWhatWasPlacedIsRemoved) {
-    platform::DeleteFile(folder.Path() + "\\setup.dat");
-    folder.CopyPayload("product-damaged.dat", "setup.dat");
-    WriteOverrides();
-    folder.Start();
-    ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWhileShowing("Morvane Install: copying of files..."));
+    ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWithPayload("product-damaged.dat"));
 
     EXPECT_TRUE(IsFolder(Installed("UNINST")));
     std::vector<std::string> left;
@@ -282,11 +287,7 @@ std::vector<std::string> TreeBelow(const std::string& folder) {
 // stopped) has no directory: the run reads nothing, shows the data-read error and leaves the
 // destination as the failure path does.
 TEST_F(InstallRunTest, PayloadCutShortBeforeItsLastEntryIsReportedAndNothingStays) {
-    platform::DeleteFile(folder.Path() + "\\setup.dat");
-    folder.CopyPayload("product-cut.dat", "setup.dat");
-    WriteOverrides();
-    folder.Start();
-    ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWhileShowing("Morvane Install: copying of files..."));
+    ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWithPayload("product-cut.dat"));
 
     EXPECT_EQ(TreeBelow(installDir), std::vector<std::string>{"UNINST"})
         << "placed files, staging and created folders are gone";
