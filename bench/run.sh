@@ -119,6 +119,20 @@ awk -F, -v ours="$ours_bytes" -v peer="$zip_bytes" 'NR > 1 { t[NR] = $2 }
     printf "  size ratio mvpack/zip: %.4f (target at most 1.01)\n", ours / peer
   }' "$work/result.csv"
 
+# Peak memory of mvpack: flat in the size of the files. The large case is one sparse file of
+# 6 GiB (zeros with a few marks, so the disk is not filled), a ZIP64 entry.
+echo
+echo "== peak memory of mvpack"
+echo "  corpus:               $(cd "$work" && peak_kb "$mvpack" -q corpus "$out/mvpack-memory") KB"
+large=$work/large-payload
+rm -rf "$large" && mkdir -p "$large"
+truncate -s 6G "$large/video.bin"
+printf 'marks' | dd of="$large/video.bin" bs=1 seek=$((4 << 30)) conv=notrunc status=none
+printf 'notes\n' > "$large/notes.txt"
+large_run=$(/usr/bin/time -f '%e %M' "$mvpack" -q "$large" "$out/mvpack-large" 2>&1 >/dev/null | tail -n 1)
+echo "  one file of 6 GiB:    ${large_run#* } KB, ${large_run%% *} s"
+rm -rf "$large" "$out/mvpack-large" "$out/mvpack-memory"
+
 # --- the pre-Deflate methods -------------------------------------------------------------
 for method in shrink implode; do
   zipfile=$shared/bench/legacy-$method.zip

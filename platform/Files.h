@@ -25,6 +25,9 @@ bool FileSetAttr(const std::string& path, uint32_t attributes);
 // MS-DOS date/time (local time, date in the high half).
 bool FileSetDate(const std::string& path, uint32_t dosDateTime);
 std::string GetCurrentDir();
+// The path of name inside folder as the system spells it (a backslash between them on
+// Windows, a slash on POSIX), so that a path that a message shows reads as the user's own.
+std::string PathInFolder(const std::string& folder, const std::string& name);
 // The size of the file that a search for path finds among plain files: hidden and system
 // files and folders are passed over. The full 64-bit size (a program of 2 GiB or more is
 // no empty file); -1 when no plain file is found.

@@ -64,6 +64,8 @@ bool IsForeground(Window window);
 WindowBounds Bounds(Window window);
 // The parent window's client-area height, in pixels.
 int ClientHeight(Window window);
+// The position of a progress bar.
+int ProgressBarPosition(Window bar);
 
 // Presses a button as a mouse click does: its parent gets the click notification.
 void ClickButton(Window button);

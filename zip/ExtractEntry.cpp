@@ -34,6 +34,8 @@ std::optional<TSkipReason> RefusedEntry(const TZipHeaderInfo& entry) {
     if (entry.FileName().empty()) return std::nullopt;  // a folder entry
     if (!safepath::IsSafeFileName(entry.FileName())) return skipUnsafeName;
     if (entry.HasUnsupportedEncryption()) return skipUnsupportedEncryption;
+    if (entry.DataProblem == TDataProblem::SizesUnknown) return skipSizesUnknown;
+    if (entry.DataProblem == TDataProblem::CutShort) return skipCutShort;
     return std::nullopt;
 }
 
@@ -88,10 +90,10 @@ void TVCLUnZip::ExtractEntry(int index) {
 // is taken as it is; only its name and extra field lengths are used, to step over them.
 void TVCLUnZip::SeekToEntryData() {
     const TZipHeaderInfo& entry = currentEntry_;
-    if (endCentral_.ThisDisk > 0 && entry.DiskNumberStart != currentDisk_)
-        GetDisk(entry.DiskNumberStart + 1);
+    if (endCentral_.ThisDisk > 0 && entry.DiskNumberStart != static_cast<uint32_t>(currentDisk_))
+        GetDisk(static_cast<int>(entry.DiskNumberStart) + 1);
     TStream& archive = *archiveStream_;
-    archive.Seek(entry.LocalHeaderOffset, soBeginning);
+    archive.Seek(static_cast<int64_t>(entry.LocalHeaderOffset), soBeginning);
     uint8_t localHeader[LocalRecordSize];
     if (archive.Read(localHeader, LocalRecordSize) < LocalRecordSize)
         throw EFatalUnzipError(unziptext::PrematureEnd);

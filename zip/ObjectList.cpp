@@ -1,4 +1,4 @@
-// The object containers: storage, growth in steps of 4, 8 and 16 up to the classic limit,
+// The object containers: storage, growth in steps of 4, 8 and 16,
 // ownership of the items, and the binary-search placement of the sorted list.
 #include "zip/ObjectList.h"
 

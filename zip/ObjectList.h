@@ -1,12 +1,13 @@
 // TObjectList and TSortedObjectList: the small object containers under the archive directory.
 // A list holds object pointers and, when OwnsObjects is on, destroys them when they leave it.
-// The capacity grows in small steps and stops at 65520 items, so the limits of the classic
-// component (and its "List Index Error") stay as they were. The sorted list places each new
+// The capacity grows in small steps, as far as an int counts: an archive directory holds every
+// entry of the archive, also beyond the 65520 of the classic component. The sorted list places each new
 // item by a binary search on a virtual Compare and handles equal items by its Duplicates rule.
 #pragma once
 
 #include "platform/Exceptions.h"
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ public:
 
 class TObjectList {
 public:
-    static constexpr int CapacityLimit = 65535;  // a capacity of this or more is refused
+    static constexpr int CapacityLimit = INT_MAX;  // a capacity of this or more is refused
 
     explicit TObjectList(bool ownsObjects = true) : OwnsObjects(ownsObjects) {}
     virtual ~TObjectList();
@@ -31,7 +32,7 @@ public:
 
     int Count() const { return static_cast<int>(items_.size()); }
     int Capacity() const { return capacity_; }
-    // EListError "List Index Error" for 65535 or more, or below Count.
+    // EListError "List Index Error" for CapacityLimit or more, or below Count.
     void SetCapacity(int capacity);
 
     // EListError "List Index Error" outside 0 to Count - 1.

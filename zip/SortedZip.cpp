@@ -29,8 +29,8 @@ uint32_t ChronologicalKey(uint32_t dosDateTime) {
 
 // Compressed size as a percentage of the uncompressed size, rounded half to even, at most 100.
 int64_t CompressionRate(const TZipHeaderInfo& e) {
-    if (static_cast<int32_t>(e.UncompressedSize) <= 0) return 0;
-    const uint64_t scaled = static_cast<uint64_t>(e.CompressedSize) * 100;
+    if (e.UncompressedSize == 0) return 0;
+    const uint64_t scaled = e.CompressedSize * 100;
     uint64_t rate = scaled / e.UncompressedSize;
     const uint64_t twiceRest = 2 * (scaled % e.UncompressedSize);
     if (twiceRest > e.UncompressedSize || (twiceRest == e.UncompressedSize && rate % 2 == 1))
@@ -40,11 +40,12 @@ int64_t CompressionRate(const TZipHeaderInfo& e) {
 
 int LaterArrivalAfter(bool bFirst) { return bFirst ? 1 : -1; }
 
+template <typename T>
+int CompareNumbers(T a, T b) { return a > b ? 1 : (a == b ? 0 : -1); }
+
 int CompareArchiveOrder(const TZipHeaderInfo& a, const TZipHeaderInfo& b) {
-    if (a.DiskNumberStart != b.DiskNumberStart) return a.DiskNumberStart - b.DiskNumberStart;
-    const int32_t offsetA = static_cast<int32_t>(a.LocalHeaderOffset);
-    const int32_t offsetB = static_cast<int32_t>(b.LocalHeaderOffset);
-    return offsetA > offsetB ? 1 : (offsetA == offsetB ? 0 : -1);
+    if (a.DiskNumberStart != b.DiskNumberStart) return CompareNumbers(a.DiskNumberStart, b.DiskNumberStart);
+    return CompareNumbers(a.LocalHeaderOffset, b.LocalHeaderOffset);
 }
 
 int SignOf(int64_t value) { return value > 0 ? 1 : (value == 0 ? 0 : -1); }
@@ -75,10 +76,9 @@ int TSortedZip::Compare(const TObject* itemA, const TObject* itemB) const {
             return LaterArrivalAfter(ChronologicalKey(b.FileDateTime) >
                                      ChronologicalKey(a.FileDateTime));
         case ByCompressedSize:
-            return LaterArrivalAfter(static_cast<int32_t>(b.CompressedSize - a.CompressedSize) > 0);
+            return LaterArrivalAfter(b.CompressedSize > a.CompressedSize);
         case ByUnCompressedSize:
-            return LaterArrivalAfter(
-                static_cast<int32_t>(b.UncompressedSize - a.UncompressedSize) > 0);
+            return LaterArrivalAfter(b.UncompressedSize > a.UncompressedSize);
         case ByRate:
             return SignOf(CompressionRate(b) - CompressionRate(a));
         case ByNone:

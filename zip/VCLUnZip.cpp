@@ -170,7 +170,7 @@ void TVCLUnZip::SelectEntries() {
                                          });
         }
         if (entry.Selected)
-            totalBytes_ += entry.UncompressedSize;
+            totalBytes_ += static_cast<int64_t>(entry.UncompressedSize);
         else
             --extractedCount_;
     }
@@ -206,9 +206,9 @@ TStream* TVCLUnZip::NextPart() {
     return GetDisk(currentDisk_ + 2);
 }
 
-void TVCLUnZip::ChunkWritten(int32_t count, int32_t bytesWritten) {
+void TVCLUnZip::ChunkWritten(int32_t count, int64_t bytesWritten) {
     if (OnFilePercentDone)
-        OnFilePercentDone(*this, decode::Percent(bytesWritten, currentEntry_.UncompressedSize));
+        OnFilePercentDone(*this, decode::Percent(bytesWritten, static_cast<int64_t>(currentEntry_.UncompressedSize)));
     if (OnTotalPercentDone) {
         totalDone_ += count;
         OnTotalPercentDone(*this, decode::Percent(totalDone_, totalBytes_));

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ enum TMultiMode { mmNone = 0, mmDiskSet = 1, mmFileSet = 2 };
 // of its own inside the destination folder ("..", "." and the like); skipEmptyName: its stored
 // name is empty, so there is no file to write; skipUnsupportedEncryption: strong encryption
 // or AES; skipUnknownMethod: no decoder for its compression method; skipLargerThanStated: its
-// data decodes to more than its stated size (and what fits does not match the CRC).
+// data decodes to more than its stated size (and what fits does not match the CRC). Only in a
+// directory rebuilt from the local headers: skipSizesUnknown: the local header leaves its sizes
+// to a data descriptor and none was found after the data; skipCutShort: the archive ends
+// inside its data.
 enum TSkipReason {
     skipPassword = 0,
     skipExisting = 1,
@@ -31,7 +35,9 @@ enum TSkipReason {
     skipEmptyName = 3,
     skipUnsupportedEncryption = 4,
     skipUnknownMethod = 5,
-    skipLargerThanStated = 6
+    skipLargerThanStated = 6,
+    skipSizesUnknown = 7,
+    skipCutShort = 8
 };
 
 class TVCLUnZip : public decode::DecodeHost {
@@ -140,6 +146,15 @@ public:
     const TEndCentral& EndCentral() const { return endCentral_; }
     int CurrentDisk() const { return currentDisk_; }
     bool RebuiltDirectory() const { return rebuiltDirectory_; }
+    // Bytes in front of the archive (a self-extractor's program, a mail header) by which
+    // every offset that it gives is moved; 0 for an archive that starts where its file does.
+    int64_t PrefixLength() const { return prefixLength_; }
+    // How far from where the end record says the central directory was found: the prefix
+    // length, or with a prefix length of 0 an end record whose directory offset is wrong.
+    int64_t DirectoryShift() const { return directoryShift_; }
+    // The central directory was read, but holds another number of records than the end
+    // record gives (EndCentral().TotalEntries); the entries are the records.
+    bool EntryCountDiffers() const { return entryCountDiffers_; }
 
     // --- directory reading (ZipDirectory.cpp) -------------------------------------------
     void OpenZip();
@@ -157,16 +172,23 @@ protected:
     // DecodeHost
     void BeforeRefill() override;
     TStream* NextPart() override;
-    void ChunkWritten(int32_t count, int32_t bytesWritten) override;
+    void ChunkWritten(int32_t count, int64_t bytesWritten) override;
 
 private:
     // ZipDirectory.cpp
     void DropDirectory();
-    bool CentralDirectoryIsWhereSaid();
+    bool FindCentralDirectory();
+    bool CentralRecordAt(uint64_t offset);
+    bool FirstLocalHeaderAt(int64_t shift);
+    int64_t RebuildStart() const;
     void RebuildOrFail();
     void ReadCentralRecords();
+    bool DirectoryEndsHere();
+    void MergeCentralRecords();
     void MergeIntoRebuilt(const TZipHeaderInfo& item);
+    // LocalHeaderRebuild.cpp
     bool ScanToLocalSignature(int64_t start);
+    std::optional<int64_t> EntryEnd(TZipHeaderInfo& item, int64_t dataStart, int64_t fileSize, int64_t& searchBudget);
     void LoadEntryComment(TZipHeaderInfo& entry);
     void LoadZipComment();
     void CheckIndex(int index) const;
@@ -210,6 +232,9 @@ private:
     int currentDisk_ = 0;
     std::string lastPartName_;  // the part of a multi-part set whose end record was read
     bool rebuiltDirectory_ = false;
+    int64_t prefixLength_ = 0;
+    int64_t directoryShift_ = 0;
+    bool entryCountDiffers_ = false;
 
     // The run and the entry being extracted.
     TZipHeaderInfo currentEntry_;

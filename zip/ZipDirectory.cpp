@@ -1,6 +1,7 @@
-// The archive directory of TVCLUnZip: finding the end record, walking the central directory
-// (across the parts of a multi-part set), rebuilding the directory from the local headers of
-// a damaged archive, the next-part handling, the sorted view, comments, and forgetting it all.
+// The archive directory of TVCLUnZip: finding the end record (and the ZIP64 end record),
+// finding the central directory (also behind bytes in front of the archive) and walking it
+// (across the parts of a multi-part set), the next-part handling, the sorted view, comments,
+// and forgetting it all. The rebuild from the local headers is in LocalHeaderRebuild.cpp.
 #include "zip/VCLUnZip.h"
 
 #include "platform/Files.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 using namespace zipformat;
@@ -20,8 +22,6 @@ namespace {
 
 // A rebuild of a self-extracting program (".EXE", capitals only) skips its loader.
 constexpr int64_t ExeRebuildStart = 14000;
-// The rebuild scan lets the user interface breathe after this many bytes.
-constexpr int RebuildBreathInterval = 10240;
 
 class BusyCursor {
 public:
@@ -86,16 +86,23 @@ void TVCLUnZip::ReadZip() {
     archiveDate_ = archiveStream_->DosFileTime();
     DropDirectory();
     rebuiltDirectory_ = false;
+    prefixLength_ = 0;
+    directoryShift_ = 0;
+    entryCountDiffers_ = false;
     endCentral_.Clear();
+    bool directoryFound = false;
     if (endCentral_.LocateEndOfCentral(*archiveStream_)) {
-        if (endCentral_.IsZip64()) {
+        if (endCentral_.Zip64OnOtherPart) {
             ClearZip();
             throw EUnsupportedZip(unziptext::Zip64NotSupported);
         }
-        currentDisk_ = endCentral_.ThisDisk;
+        currentDisk_ = static_cast<int>(endCentral_.ThisDisk);
         SetMultiMode(endCentral_.ThisDisk > 0 ? MultiModeOfArchive() : mmNone);
         lastPartName_ = endCentral_.ThisDisk > 0 ? zipName_ : std::string();
-        if (endCentral_.TotalEntries > 0 && !CentralDirectoryIsWhereSaid()) RebuildOrFail();
+        // An end record of no entries may still stand behind a directory (a writer that
+        // counted wrong): a single archive is looked at all the same.
+        if (endCentral_.TotalEntries > 0 || MultiMode() == mmNone) directoryFound = FindCentralDirectory();
+        if (!directoryFound && endCentral_.TotalEntries > 0) RebuildOrFail();
     } else {
         TIncompleteZipMode mode = IncompleteZipMode;
         if (OnInCompleteZip) OnInCompleteZip(*this, mode);
@@ -106,16 +113,19 @@ void TVCLUnZip::ReadZip() {
         }
         RebuildOrFail();
     }
-    if (!rebuiltDirectory_) {
+    if (rebuiltDirectory_) {
+        MergeCentralRecords();
+    } else {
         entries_ = std::make_unique<TSortedZip>(dupError, true);
         sortedEntries_ = entries_.get();
+        if (directoryFound) ReadCentralRecords();
     }
-    ReadCentralRecords();
     if (endCentral_.ThisDisk > 0 && endCentral_.ZipCommentLength > 0) {
-        if (currentDisk_ != endCentral_.ThisDisk) GetDisk(endCentral_.ThisDisk + 1);
+        if (static_cast<uint32_t>(currentDisk_) != endCentral_.ThisDisk)
+            GetDisk(static_cast<int>(endCentral_.ThisDisk) + 1);
         LoadZipComment();
     }
-    currentDisk_ = endCentral_.ThisDisk;
+    currentDisk_ = static_cast<int>(endCentral_.ThisDisk);
     Sort(sortMode_);
 }
 
@@ -127,10 +137,47 @@ TMultiMode TVCLUnZip::MultiModeOfArchive() const {
     return mmFileSet;
 }
 
-bool TVCLUnZip::CentralDirectoryIsWhereSaid() {
-    if (MultiMode() != mmNone && endCentral_.CentralStartDisk != currentDisk_)
-        GetDisk(endCentral_.CentralStartDisk + 1);
-    archiveStream_->Seek(endCentral_.CentralOffset, soBeginning);
+// Positions the archive at the central directory: where the end record says or, in a single
+// archive, where the directory's end and size place it. An archive with bytes in front of it
+// (a self-extractor's program, a mail header) has every offset that many bytes later: when
+// the first entry's local header is found there, that is prefixLength_; when it is found
+// where its record says, only the directory's offset was wrong. False when no directory.
+bool TVCLUnZip::FindCentralDirectory() {
+    if (MultiMode() != mmNone) {
+        if (endCentral_.CentralStartDisk != static_cast<uint32_t>(currentDisk_))
+            GetDisk(static_cast<int>(endCentral_.CentralStartDisk) + 1);
+        return CentralRecordAt(endCentral_.CentralOffset);
+    }
+    if (CentralRecordAt(endCentral_.CentralOffset)) return true;
+    if (endCentral_.CentralSize > static_cast<uint64_t>(endCentral_.DirectoryEnd())) return false;
+    const int64_t start = endCentral_.DirectoryEnd() - static_cast<int64_t>(endCentral_.CentralSize);
+    if (!CentralRecordAt(static_cast<uint64_t>(start))) return false;
+    directoryShift_ = start - static_cast<int64_t>(std::min<uint64_t>(endCentral_.CentralOffset, INT64_MAX));
+    endCentral_.CentralOffset = static_cast<uint64_t>(start);
+    if (directoryShift_ > 0 && !FirstLocalHeaderAt(0) && FirstLocalHeaderAt(directoryShift_))
+        prefixLength_ = directoryShift_;
+    return CentralRecordAt(endCentral_.CentralOffset);
+}
+
+// True when the local header of the directory's first record lies shift bytes after the
+// offset that the record gives.
+bool TVCLUnZip::FirstLocalHeaderAt(int64_t shift) {
+    TZipHeaderInfo first;
+    TStream* stream = archiveStream_.get();
+    if (!first.ReadCentralHeader(stream)) return false;
+    const uint64_t offset = first.LocalHeaderOffset + static_cast<uint64_t>(shift);
+    if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+    archiveStream_->Seek(static_cast<int64_t>(offset), soBeginning);
+    uint8_t signature[4];
+    const bool found = archiveStream_->Read(signature, 4) == 4 && GetU32(signature) == LocalSignature;
+    CentralRecordAt(endCentral_.CentralOffset);
+    return found;
+}
+
+// True, with the archive positioned there, when a central record begins at offset.
+bool TVCLUnZip::CentralRecordAt(uint64_t offset) {
+    if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+    archiveStream_->Seek(static_cast<int64_t>(offset), soBeginning);
     uint8_t signature[4];
     if (archiveStream_->Read(signature, 4) == 4 && GetU32(signature) == CentralSignature) {
         archiveStream_->Seek(-4, soCurrent);
@@ -138,6 +185,8 @@ bool TVCLUnZip::CentralDirectoryIsWhereSaid() {
     }
     return false;
 }
+
+int64_t TVCLUnZip::RebuildStart() const { return ExtensionOf(zipName_) == ".EXE" ? ExeRebuildStart : 0; }
 
 void TVCLUnZip::RebuildOrFail() {
     bool rebuilt = false;
@@ -151,28 +200,52 @@ void TVCLUnZip::RebuildOrFail() {
     }
 }
 
-// Reads the TotalEntries central records. A record that cannot be read means the archive is
-// damaged: the entries promised are not there, so none are made up in their place.
+// Reads the central records from the archive's position. The records of a multi-part set
+// are the TotalEntries that its end record gives. A single archive's directory is read to
+// its last record: when their count differs from the end record's, the directory is taken
+// as it is (EntryCountDiffers says so) if it ends where the end record places its end, and
+// the archive is damaged otherwise: the entries promised are not there, so none are made
+// up in their place.
 void TVCLUnZip::ReadCentralRecords() {
-    const bool rebuilt = rebuiltDirectory_;
+    const bool singlePart = MultiMode() == mmNone;
     TZipHeaderInfo::NextPartHandler nextPart;
-    if (MultiMode() != mmNone && !rebuilt)
+    if (!singlePart)
         nextPart = [this](TZipHeaderInfo&, TStream*& stream) { stream = GetDisk(currentDisk_ + 2); };
-    for (int i = 0; i < endCentral_.TotalEntries; ++i) {
+    uint64_t read = 0;
+    for (; singlePart || read < endCentral_.TotalEntries; ++read) {
         auto item = std::make_unique<TZipHeaderInfo>();
         TStream* stream = archiveStream_.get();
-        if (!item->ReadCentralHeader(stream, nextPart)) {
-            if (rebuilt) return;  // the rebuilt entries stand on their own
-            ClearZip();
-            throw EBadZipFile(unziptext::NotAValidZipFile);
-        }
-        if (rebuilt) {
-            MergeIntoRebuilt(*item);
-            continue;
-        }
+        if (!item->ReadCentralHeader(stream, nextPart)) break;
+        item->LocalHeaderOffset += static_cast<uint64_t>(prefixLength_);
         TZipHeaderInfo& added = *item;
         entries_->AddOwned(item);
         if (endCentral_.ThisDisk > 0 && added.HasComment()) LoadEntryComment(added);
+    }
+    if (read == endCentral_.TotalEntries) return;
+    if (singlePart && (read > endCentral_.TotalEntries || DirectoryEndsHere())) {
+        entryCountDiffers_ = true;
+        return;
+    }
+    ClearZip();
+    throw EBadZipFile(unziptext::NotAValidZipFile);
+}
+
+// The walk over the records stopped where the directory ends: where its size or the end
+// record (or the ZIP64 end record) says.
+bool TVCLUnZip::DirectoryEndsHere() {
+    const int64_t here = archiveStream_->Position();
+    return here == endCentral_.DirectoryEnd() ||
+           static_cast<uint64_t>(here) == endCentral_.CentralOffset + endCentral_.CentralSize;
+}
+
+// After a rebuild: the central records that may stand where the local entries end complete
+// the entries they describe; the rebuilt entries stand on their own.
+void TVCLUnZip::MergeCentralRecords() {
+    for (uint64_t i = 0; i < endCentral_.TotalEntries; ++i) {
+        TZipHeaderInfo item;
+        TStream* stream = archiveStream_.get();
+        if (!item.ReadCentralHeader(stream)) return;
+        MergeIntoRebuilt(item);
     }
 }
 
@@ -180,56 +253,9 @@ void TVCLUnZip::MergeIntoRebuilt(const TZipHeaderInfo& item) {
     int index = 0;
     if (!entries_->Find(&item, index)) return;
     TZipHeaderInfo& entry = entries_->Item(index);
-    const uint32_t ownOffset = entry.LocalHeaderOffset;
+    const uint64_t ownOffset = entry.LocalHeaderOffset;
     entry.Assign(item);
     entry.LocalHeaderOffset = ownOffset;
-}
-
-// --- rebuilding from local headers ---------------------------------------------------------
-
-bool TVCLUnZip::ScanToLocalSignature(int64_t start) {
-    static const uint8_t signature[4] = {'P', 'K', 3, 4};
-    TStream& stream = *archiveStream_;
-    stream.Seek(start, soBeginning);
-    int matched = 0;
-    int sinceBreath = 0;
-    uint8_t byte = 0;
-    while (stream.Read(&byte, 1) == 1) {
-        if (byte == signature[matched]) {
-            if (++matched == 4) return true;
-            continue;
-        }
-        matched = byte == 'P' ? 1 : 0;
-        if (byte != 'P' && ++sinceBreath == RebuildBreathInterval) {
-            sinceBreath = 0;
-            if (DoProcessMessages) platform::ProcessMessages();
-        }
-    }
-    return false;
-}
-
-bool TVCLUnZip::RebuildFromLocalHeaders() {
-    rebuiltDirectory_ = true;
-    DropDirectory();
-    const int64_t start = ExtensionOf(zipName_) == ".EXE" ? ExeRebuildStart : 0;
-    if (!ScanToLocalSignature(start)) return false;
-    TStream& stream = *archiveStream_;
-    stream.Seek(-4, soCurrent);
-    entries_ = std::make_unique<TSortedZip>(dupError, true);
-    sortedEntries_ = entries_.get();
-    for (;;) {
-        auto item = std::make_unique<TZipHeaderInfo>();
-        if (!item->ReadLocalHeader(stream)) break;
-        const int64_t skip = static_cast<int64_t>(item->CompressedSize) + item->ExtraFieldLength +
-                             (item->HasDataDescriptor() ? DataDescriptorSize : 0);
-        entries_->AddOwned(item);
-        stream.Seek(skip, soCurrent);
-    }
-    endCentral_.ThisDisk = 0;
-    endCentral_.CentralOffset = static_cast<uint32_t>(stream.Position());
-    endCentral_.TotalEntries = static_cast<uint16_t>(entries_->Count());
-    currentDisk_ = 0;
-    return true;
 }
 
 // --- parts of a multi-part archive ---------------------------------------------------------
@@ -267,7 +293,7 @@ void TVCLUnZip::DefaultNextDisk(int NextDisk, std::string& FName) {
     }
     // The last part of a file set is the one that was opened (zip names it .zip, not with
     // its number); the others are NAME.001, NAME.002 and so on.
-    if (NextDisk == endCentral_.ThisDisk + 1 && !lastPartName_.empty())
+    if (NextDisk == static_cast<int>(endCentral_.ThisDisk) + 1 && !lastPartName_.empty())
         FName = lastPartName_;
     else
         FName = ChangeExtension(FName, PartExtension(NextDisk));
@@ -359,7 +385,7 @@ std::string TVCLUnZip::ZipComment() {
 void TVCLUnZip::LoadEntryComment(TZipHeaderInfo& entry) {
     TStream& stream = *archiveStream_;
     const int64_t resume = stream.Position();
-    stream.Seek(entry.CentralHeaderOffset, soBeginning);
+    stream.Seek(static_cast<int64_t>(entry.CentralHeaderOffset), soBeginning);
     uint8_t record[CentralRecordSize];
     if (stream.Read(record, CentralRecordSize) == CentralRecordSize &&
         GetU32(record) == CentralSignature) {
@@ -374,11 +400,8 @@ void TVCLUnZip::LoadEntryComment(TZipHeaderInfo& entry) {
     stream.Seek(resume, soBeginning);
 }
 
+// A comment cut short by the end of the file is what is there.
 void TVCLUnZip::LoadZipComment() {
-    if (endCentral_.ZipCommentPos < 0) {  // a length that runs past the start of the file
-        endCentral_.ZipComment = std::string();
-        return;
-    }
     TStream& stream = *archiveStream_;
     const int64_t resume = stream.Position();
     stream.Seek(endCentral_.ZipCommentPos, soBeginning);

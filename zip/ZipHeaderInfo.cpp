@@ -1,10 +1,14 @@
-// Reading the three ZIP records into TZipHeaderInfo and TEndCentral, the date/time repair
-// applied to every stored time; stored names become text by the rule of EntryName.h.
+// Reading the ZIP records into TZipHeaderInfo and TEndCentral (the ZIP64 end record and the
+// ZIP64 extra fields included), the date/time repair applied to every stored time; stored
+// names become text by the rule of EntryName.h.
 #include "zip/ZipHeaderInfo.h"
 
+#include "zip/EntryName.h"
+#include "zip/ExtraField.h"
 #include "zip/ZipRecords.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 using namespace zipformat;
@@ -53,6 +57,59 @@ bool ReadBytes(TStream& stream, uint16_t length, std::string& raw) {
     return ReadUpTo(stream, reinterpret_cast<uint8_t*>(raw.data()), length) == length;
 }
 
+// The values of a ZIP64 extra field, taken in their fixed order: each is there only for a
+// record field that holds its placeholder. A field the block is too short for stays as it is.
+class Zip64Values {
+public:
+    explicit Zip64Values(std::string_view block) : block_(block) {}
+
+    template <typename T>
+    void Replace(T& value, uint64_t placeholder, size_t width) {
+        if (value != placeholder || block_.size() - at_ < width) return;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(block_.data() + at_);
+        value = static_cast<T>(width == 8 ? GetU64(bytes) : GetU32(bytes));
+        at_ += width;
+    }
+
+private:
+    std::string_view block_;
+    size_t at_ = 0;
+};
+
+// A field of the end record that holds its placeholder takes the ZIP64 end record's value.
+template <typename T>
+void TakeWherePlaceholder(T& field, uint64_t placeholder, uint64_t value) {
+    if (field == placeholder) field = static_cast<T>(value);
+}
+
+}  // namespace
+
+// --- ZIP64 extra fields -------------------------------------------------------------------
+
+namespace {
+
+void TakeCentralZip64Values(TZipHeaderInfo& item) {
+    const std::optional<std::string_view> block = FindExtraBlock(item.ExtraField, ExtraZip64);
+    if (!block) return;
+    Zip64Values values(*block);
+    values.Replace(item.UncompressedSize, Zip64Placeholder32, 8);
+    values.Replace(item.CompressedSize, Zip64Placeholder32, 8);
+    values.Replace(item.LocalHeaderOffset, Zip64Placeholder32, 8);
+    values.Replace(item.DiskNumberStart, Zip64Placeholder16, 4);
+}
+
+// A local header's ZIP64 field holds both sizes whenever it is there (APPNOTE 4.5.3).
+void TakeLocalZip64Values(TZipHeaderInfo& item) {
+    const std::optional<std::string_view> block = FindExtraBlock(item.ExtraField, ExtraZip64);
+    if (!block || (item.UncompressedSize != Zip64Placeholder32 && item.CompressedSize != Zip64Placeholder32))
+        return;
+    item.UncompressedSize = Zip64Placeholder32;
+    item.CompressedSize = Zip64Placeholder32;
+    Zip64Values values(*block);
+    values.Replace(item.UncompressedSize, Zip64Placeholder32, 8);
+    values.Replace(item.CompressedSize, Zip64Placeholder32, 8);
+}
+
 }  // namespace
 
 uint32_t RepairDateTime(uint32_t dosDateTime) {
@@ -91,6 +148,7 @@ void TZipHeaderInfo::ClearHeader() {
     directory_.clear();
     FileNameLength = 0;
     FileComment.reset();
+    DataProblem = TDataProblem::None;
     Selected = false;
 }
 
@@ -189,7 +247,8 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream, const NextPartHandler& 
     InternalAttributes = GetU16(record + CentralInternalAttributes);
     ExternalAttributes = GetU32(record + CentralExternalAttributes);
     LocalHeaderOffset = GetU32(record + CentralLocalHeaderOffset);
-    CentralHeaderOffset = static_cast<uint32_t>(start);
+    CentralHeaderOffset = static_cast<uint64_t>(start);
+    TakeCentralZip64Values(*this);
     SetStoredPath(StoredNameToText(rawName, BitFlag, VersionMadeBy, ExtraField));
     if (IsMsDosFolder() && !fileName_.empty()) {
         // MS-DOS tools store folders without the trailing slash: the whole name is the folder.
@@ -198,6 +257,7 @@ bool TZipHeaderInfo::ReadCentralHeader(TStream*& stream, const NextPartHandler& 
         SetDirectory(folder);
     }
     FileComment.reset();
+    DataProblem = TDataProblem::None;
     Selected = false;
     return true;
 }
@@ -206,9 +266,11 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
     const int64_t start = stream.Position();
     uint8_t record[LocalRecordSize];
     std::string rawName;
+    std::string extraField;
     if (ReadUpTo(stream, record, LocalRecordSize) < LocalRecordSize ||
         GetU32(record) != LocalSignature ||
-        !ReadBytes(stream, GetU16(record + LocalNameLength), rawName)) {
+        !ReadBytes(stream, GetU16(record + LocalNameLength), rawName) ||
+        !ReadBytes(stream, GetU16(record + LocalExtraLength), extraField)) {
         stream.Seek(start, soBeginning);
         return false;
     }
@@ -221,15 +283,17 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
     CompressedSize = GetU32(record + LocalCompressedSize);
     UncompressedSize = GetU32(record + LocalUncompressedSize);
     ExtraFieldLength = GetU16(record + LocalExtraLength);
-    ExtraField.clear();  // the caller skips the local extra field
+    ExtraField = std::move(extraField);
+    TakeLocalZip64Values(*this);
     FileCommentLength = 0;
     DiskNumberStart = 0;
     InternalAttributes = 0;
     ExternalAttributes = 0;
-    LocalHeaderOffset = static_cast<uint32_t>(start);
+    LocalHeaderOffset = static_cast<uint64_t>(start);
     CentralHeaderOffset = 0;
     SetStoredPath(StoredNameToText(rawName, BitFlag));
     FileComment.reset();
+    DataProblem = TDataProblem::None;
     Selected = false;
     return true;
 }
@@ -248,7 +312,10 @@ void TEndCentral::Clear() {
     ZipComment.reset();
     ZipCommentPos = 0;
     CommentsChanged = false;
-    Zip64LocatorFound = false;
+    RecordPosition = 0;
+    Zip64RecordPosition = -1;
+    Zip64OnOtherPart = false;
+    CommentTruncated = false;
 }
 
 void TEndCentral::Assign(const TEndCentral& source) { *this = source; }
@@ -258,7 +325,8 @@ bool TEndCentral::LocateEndOfCentral(TStream& stream) {
     if (size < EndRecordSize) return false;
     const int32_t window = static_cast<int32_t>(std::min<int64_t>(size, EndSearchWindow));
     std::vector<uint8_t> block(static_cast<size_t>(window));
-    stream.Seek(size - window, soBeginning);
+    const int64_t blockStart = size - window;
+    stream.Seek(blockStart, soBeginning);
     if (stream.Read(block.data(), window) < window) return false;
     for (int32_t i = window - EndRecordSize; i >= 0; --i) {
         const uint8_t* record = block.data() + i;
@@ -270,16 +338,42 @@ bool TEndCentral::LocateEndOfCentral(TStream& stream) {
         CentralSize = GetU32(record + EndCentralSize);
         CentralOffset = GetU32(record + EndCentralOffset);
         ZipCommentLength = GetU16(record + EndCommentLength);
-        ZipCommentPos = static_cast<int32_t>(size - ZipCommentLength);
-        Zip64LocatorFound =
-            i >= Zip64LocatorSize && GetU32(record - Zip64LocatorSize) == Zip64LocatorSignature;
+        RecordPosition = blockStart + i;
+        ZipCommentPos = RecordPosition + EndRecordSize;
+        CommentTruncated = ZipCommentPos + ZipCommentLength > size;
+        if (i >= Zip64LocatorSize && GetU32(record - Zip64LocatorSize) == Zip64LocatorSignature)
+            TakeZip64EndRecord(stream, RecordPosition - Zip64LocatorSize, record - Zip64LocatorSize);
         return true;
     }
     return false;
 }
 
-bool TEndCentral::IsZip64() const {
-    return Zip64LocatorFound || ThisDisk == Zip64Placeholder16 || CentralStartDisk == Zip64Placeholder16 ||
-           EntriesThisDisk == Zip64Placeholder16 || TotalEntries == Zip64Placeholder16 ||
-           CentralSize == Zip64Placeholder32 || CentralOffset == Zip64Placeholder32;
+// The ZIP64 end record is looked for where the locator says and, for an archive with bytes
+// in front of it, right before the locator (where writers put it). Its values stand in for
+// the end record's fields that hold their placeholder (APPNOTE 4.4.1.4); found in neither
+// place, the end record's own fields stand.
+void TEndCentral::TakeZip64EndRecord(TStream& stream, int64_t locatorPosition, const uint8_t* locator) {
+    const uint32_t recordDisk = GetU32(locator + Zip64LocatorRecordDisk);
+    const uint32_t partCount = GetU32(locator + Zip64LocatorPartCount);
+    if (partCount > 1 && recordDisk + 1 != partCount) {
+        Zip64OnOtherPart = true;
+        return;
+    }
+    const uint64_t stated = GetU64(locator + Zip64LocatorRecordOffset);
+    const int64_t beforeLocator = locatorPosition - Zip64EndRecordSize;
+    for (const int64_t at : {static_cast<int64_t>(std::min<uint64_t>(stated, INT64_MAX)), beforeLocator}) {
+        if (at < 0 || at > beforeLocator) continue;
+        uint8_t record[Zip64EndRecordSize];
+        stream.Seek(at, soBeginning);
+        if (stream.Read(record, Zip64EndRecordSize) != Zip64EndRecordSize || GetU32(record) != Zip64EndSignature)
+            continue;
+        TakeWherePlaceholder(ThisDisk, Zip64Placeholder16, GetU32(record + Zip64EndThisDisk));
+        TakeWherePlaceholder(CentralStartDisk, Zip64Placeholder16, GetU32(record + Zip64EndCentralStartDisk));
+        TakeWherePlaceholder(EntriesThisDisk, Zip64Placeholder16, GetU64(record + Zip64EndEntriesThisDisk));
+        TakeWherePlaceholder(TotalEntries, Zip64Placeholder16, GetU64(record + Zip64EndTotalEntries));
+        TakeWherePlaceholder(CentralSize, Zip64Placeholder32, GetU64(record + Zip64EndCentralSize));
+        TakeWherePlaceholder(CentralOffset, Zip64Placeholder32, GetU64(record + Zip64EndCentralOffset));
+        Zip64RecordPosition = at;
+        return;
+    }
 }

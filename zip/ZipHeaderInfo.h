@@ -1,6 +1,8 @@
 // TZipHeaderInfo, one entry of an archive as its central (or local) record describes it, and
-// TEndCentral, the end-of-central-directory record. Both read themselves from a stream;
-// every date/time read passes through RepairDateTime. Names are kept with backslashes as
+// TEndCentral, the end-of-central-directory record (with the ZIP64 end record, when there is
+// one). Both read themselves from a stream; sizes, offsets and counts are 64-bit, taken from
+// the ZIP64 fields where the 32-bit ones hold their placeholder; every date/time read passes
+// through RepairDateTime. Names are kept with backslashes as
 // separators and as UTF-8 text, split into Directory and FileName; a folder entry has an
 // empty FileName, also one that MS-DOS marked by its attributes instead of a trailing slash.
 #pragma once
@@ -18,6 +20,11 @@
 // a value with nothing out of range is returned bit for bit.
 uint32_t RepairDateTime(uint32_t dosDateTime);
 
+// What the rebuild from the local headers could not establish about an entry's data: its
+// sizes (flag bit 3 and no data descriptor found after it), or all of its data (the archive
+// ends inside it). An entry of the central directory always has TDataProblem::None.
+enum class TDataProblem : uint8_t { None, SizesUnknown, CutShort };
+
 class TZipHeaderInfo : public TObject {
 public:
     // Switches the reader to the next part when a central record is cut at the end of one.
@@ -31,8 +38,9 @@ public:
     // Reads the central record at the stream's position (the stream may be replaced by the
     // next part). False, with the position restored, when no whole record is there.
     bool ReadCentralHeader(TStream*& stream, const NextPartHandler& nextPart = {});
-    // Reads the local header and its name at the stream's position; the stream is left
-    // after the name. False, with the position restored, when no local header is there.
+    // Reads the local header with its name and extra field at the stream's position; the
+    // stream is left at the entry's data. False, with the position restored, when no whole
+    // local header is there.
     bool ReadLocalHeader(TStream& stream);
 
     bool IsEncrypted() const;
@@ -60,18 +68,21 @@ public:
     uint16_t CompressionMethod;
     uint32_t FileDateTime;  // MS-DOS: time in the low half, date in the high half
     uint32_t CRC32;
-    uint32_t CompressedSize;
-    uint32_t UncompressedSize;
+    uint64_t CompressedSize;
+    uint64_t UncompressedSize;
     uint16_t FileNameLength;  // length of Directory plus FileName
     uint16_t ExtraFieldLength;
     uint16_t FileCommentLength;
-    uint16_t DiskNumberStart;  // 0-based part number
+    uint32_t DiskNumberStart;  // 0-based part number
     uint16_t InternalAttributes;
     uint32_t ExternalAttributes;
-    uint32_t LocalHeaderOffset;
-    uint32_t CentralHeaderOffset;  // 0 for an entry built from its local header
+    uint64_t LocalHeaderOffset;
+    uint64_t CentralHeaderOffset;  // 0 for an entry built from its local header
     std::optional<std::string> FileComment;  // once loaded
-    std::string ExtraField;  // the central record's extra field as stored (ExtraField.h)
+    // The central record's extra field as stored (ExtraField.h); for an entry built from its
+    // local header, the local header's.
+    std::string ExtraField;
+    TDataProblem DataProblem;
     bool Selected;
 
 private:
@@ -88,22 +99,32 @@ public:
     void Clear();
     void Assign(const TEndCentral& source);
     // Finds the end record in the last 65528 bytes of the stream (the occurrence nearest
-    // the end wins) and takes its fields.
+    // the end wins) and takes its fields. When a ZIP64 locator stands before it and the
+    // ZIP64 end record is found (where the locator says, or right before the locator), the
+    // fields that hold their placeholder are taken from that record.
     bool LocateEndOfCentral(TStream& stream);
-    // The record belongs to a ZIP64 archive: a ZIP64 locator stands before it, or one of its
-    // fields holds the value that sends the reader to the ZIP64 end record.
-    bool IsZip64() const;
+    // The directory ends where the ZIP64 end record begins, or else the end record.
+    int64_t DirectoryEnd() const { return Zip64RecordPosition >= 0 ? Zip64RecordPosition : RecordPosition; }
 
     uint32_t Signature;
-    uint16_t ThisDisk;  // above 0: the last part of a multi-part archive
-    uint16_t CentralStartDisk;
-    uint16_t EntriesThisDisk;
-    uint16_t TotalEntries;
-    uint32_t CentralSize;
-    uint32_t CentralOffset;
+    uint32_t ThisDisk;  // above 0: the last part of a multi-part archive
+    uint32_t CentralStartDisk;
+    uint64_t EntriesThisDisk;
+    uint64_t TotalEntries;
+    uint64_t CentralSize;
+    uint64_t CentralOffset;
     uint16_t ZipCommentLength;
     std::optional<std::string> ZipComment;  // once loaded
-    int32_t ZipCommentPos;
+    int64_t ZipCommentPos;  // right after the end record
     bool CommentsChanged;
-    bool Zip64LocatorFound;  // a ZIP64 end locator right before the record
+    int64_t RecordPosition;  // where the end record begins
+    // Where the ZIP64 end record begins, or -1 when the archive has none.
+    int64_t Zip64RecordPosition;
+    // A ZIP64 locator stands before the end record, but its end record is on another part.
+    bool Zip64OnOtherPart;
+    // The comment length runs past the end of the file: only the bytes there are the comment.
+    bool CommentTruncated;
+
+private:
+    void TakeZip64EndRecord(TStream& stream, int64_t locatorPosition, const uint8_t* locator);
 };

@@ -51,15 +51,31 @@ constexpr int LocalUncompressedSize = 22;
 constexpr int LocalNameLength = 26;
 constexpr int LocalExtraLength = 28;
 
-// The ZIP64 end of central directory locator, right before the end record of a ZIP64
-// archive, and the end record's values that stand for "see the ZIP64 end record".
+// ZIP64 (APPNOTE 4.3.14, 4.3.15): a locator of 20 bytes right before the end record points
+// to the ZIP64 end record, which holds the counts, the directory's size and its offset in
+// 64 bits. A field of the end record that is too small holds its placeholder, as do the
+// sizes, offset and part number of a central or local record whose real value is in the
+// record's ZIP64 extra field (0x0001).
 constexpr uint32_t Zip64LocatorSignature = 0x07064b50;
 constexpr int Zip64LocatorSize = 20;
+constexpr int Zip64LocatorRecordDisk = 4;
+constexpr int Zip64LocatorRecordOffset = 8;
+constexpr int Zip64LocatorPartCount = 16;
+constexpr uint32_t Zip64EndSignature = 0x06064b50;
+constexpr int Zip64EndRecordSize = 56;  // without the extensible data that may follow
+constexpr int Zip64EndThisDisk = 16;
+constexpr int Zip64EndCentralStartDisk = 20;
+constexpr int Zip64EndEntriesThisDisk = 24;
+constexpr int Zip64EndTotalEntries = 32;
+constexpr int Zip64EndCentralSize = 40;
+constexpr int Zip64EndCentralOffset = 48;
 constexpr uint16_t Zip64Placeholder16 = 0xFFFF;
 constexpr uint32_t Zip64Placeholder32 = 0xFFFFFFFF;
 
-// Signature, CRC-32 and the two sizes after the data of an entry with flag bit 3.
-constexpr int DataDescriptorSize = 16;
+// CRC-32 and the two sizes after the data of an entry with flag bit 3, after an optional
+// signature; the sizes take 8 bytes each when the entry's local header has a ZIP64 field.
+constexpr int DataDescriptorSize = 16;  // with the signature and 4-byte sizes
+constexpr int Zip64DataDescriptorSize = 24;  // with the signature and 8-byte sizes
 constexpr uint32_t DataDescriptorSignature = 0x08074b50;  // optional: writers may leave it out
 // The traditional encryption header in front of an encrypted entry's data.
 constexpr int EncryptionHeaderSize = 12;
@@ -108,6 +124,9 @@ inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (
 inline uint32_t GetU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+inline uint64_t GetU64(const uint8_t* p) {
+    return static_cast<uint64_t>(GetU32(p)) | (static_cast<uint64_t>(GetU32(p + 4)) << 32);
 }
 
 }  // namespace zipformat

@@ -104,6 +104,8 @@ std::string GetCurrentDir() {
     return posix::ToPortablePath(buffer);
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+
 // POSIX knows no hidden or system files and no wildcard search: the path names the file.
 int64_t FileSizeOf(const std::string& path) {
     struct stat info {};

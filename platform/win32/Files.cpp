@@ -99,6 +99,8 @@ std::string GetCurrentDir() {
     return win32::WideToUtf8(folder);
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+
 int64_t FileSizeOf(const std::string& path) {
     WIN32_FIND_DATAW found{};
     win32::FileSearch search(WidePath(path), found);

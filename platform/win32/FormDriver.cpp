@@ -4,6 +4,7 @@
 #include "platform/FormDriver.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <stdexcept>
 #include <thread>
@@ -192,6 +193,10 @@ int ClientHeight(Window window) {
     RECT client{};
     GetClientRect(Hwnd(window), &client);
     return client.bottom;
+}
+
+int ProgressBarPosition(Window bar) {
+    return static_cast<int>(SendMessageW(Hwnd(bar), PBM_GETPOS, 0, 0));
 }
 
 void ClickButton(Window button) {

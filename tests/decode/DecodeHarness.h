@@ -21,7 +21,7 @@ public:
     TStream* NextPart() override {
         return partsTaken < parts.size() ? parts[partsTaken++].get() : nullptr;
     }
-    void ChunkWritten(int32_t count, int32_t bytesWritten) override {
+    void ChunkWritten(int32_t count, int64_t bytesWritten) override {
         chunks.push_back(count);
         totals.push_back(bytesWritten);
     }
@@ -33,7 +33,7 @@ public:
     size_t partsTaken = 0;
     int refills = 0;
     std::vector<int32_t> chunks;  // each chunk written
-    std::vector<int32_t> totals;  // the entry's bytes written after each chunk
+    std::vector<int64_t> totals;  // the entry's bytes written after each chunk
 };
 
 using Decoder = void (*)(decode::DecodeState&);

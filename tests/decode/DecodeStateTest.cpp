@@ -262,7 +262,7 @@ TEST(DecoderOutput, StoredEntriesAreWrittenInChunksOf16000) {
         EXPECT_EQ(outcome.output, data);
         EXPECT_EQ(outcome.crc, Crc32(data));
         EXPECT_EQ(host.chunks, c.chunks) << c.size << " bytes";
-        std::vector<int32_t> totals(c.chunks.size());
+        std::vector<int64_t> totals(c.chunks.size());
         std::partial_sum(c.chunks.begin(), c.chunks.end(), totals.begin());
         EXPECT_EQ(host.totals, totals);
     }

@@ -1,7 +1,7 @@
 // Whole installations of the product build: a fresh one and its report, files, system file,
 // uninstall log and shortcuts; one into the default destination, which also runs on a
-// 32-bit Windows machine; a second one over it; a file in use; a damaged payload and a log
-// that cannot be written, both rolled back; a TEMP folder of the user's in the destination;
+// 32-bit Windows machine; a second one over it; a file in use; a damaged payload, a payload
+// cut short and a log that cannot be written, all rolled back; a TEMP folder of the user's in the destination;
 // a program stored hidden; a payload with an MS-DOS folder entry; the override switches; a
 // destination that refuses new files.
 #include <gtest/gtest.h>
@@ -63,6 +63,15 @@ protected:
         ExpectProgressWindowShowing(status);
         driver::AnswerMessageBox(box, driver::IdOk);
         EXPECT_TRUE(folder.EndsNormally());
+    }
+
+    // A run on another payload (as setup.dat) that fails while the files are copied.
+    void EndAtDataReadErrorWithPayload(const std::string& payload) {
+        platform::DeleteFile(folder.Path() + "\\setup.dat");
+        folder.CopyPayload(payload, "setup.dat");
+        WriteOverrides();
+        folder.Start();
+        EndAtDataReadErrorWhileShowing("Morvane Install: copying of files...");
     }
 
     // The log of a fresh installation of the product payload into installDir.
@@ -236,11 +245,7 @@ TEST_F(DefaultDestinationTest, InstallsIntoTheMachinesProgramFilesAndSystemFolde
 }
 
 TEST_F(InstallRunTest, DamagedPayloadIsReportedAndWhatWasPlacedIsRemoved) {
-    platform::DeleteFile(folder.Path() + "\\setup.dat");
-    folder.CopyPayload("product-damaged.dat", "setup.dat");
-    WriteOverrides();
-    folder.Start();
-    ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWhileShowing("Morvane Install: copying of files..."));
+    ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWithPayload("product-damaged.dat"));
 
     EXPECT_TRUE(IsFolder(Installed("UNINST")));
     std::vector<std::string> left;
@@ -276,6 +281,17 @@ std::vector<std::string> TreeBelow(const std::string& folder) {
     }
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+// A payload cut short just before the local header of its last entry (a download that
+// stopped) has no directory: the run reads nothing, shows the data-read error and leaves the
+// destination as the failure path does.
+TEST_F(InstallRunTest, PayloadCutShortBeforeItsLastEntryIsReportedAndNothingStays) {
+    ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWithPayload("product-cut.dat"));
+
+    EXPECT_EQ(TreeBelow(installDir), std::vector<std::string>{"UNINST"})
+        << "placed files, staging and created folders are gone";
+    EXPECT_FALSE(IsFolder(groupDir));
 }
 
 // A destination that holds a TEMP folder of the user's, with a file named like a payload

@@ -6,6 +6,8 @@
 #                          shortcuts name, a preserved settings file, a TEACHER folder, an
 #                          entry for the system folder and two environment folders
 #   product-damaged.dat    the same with bytes flipped in the data of its last entry
+#   product-cut.dat        the same cut short just before the local header of its last entry,
+#                          as a download that stopped leaves it: no directory, no end record
 #   product-hidden.dat     the same with ZI4Morvane.exe stored with the hidden attribute
 #   product-dosfolder.dat  the same files, with the folder entry TEACHER as an MS-DOS archiver
 #                          writes it: no trailing slash, the folder attribute, before its file
@@ -138,6 +140,9 @@ rm -f "$out"/*.dat "$out"/*.dat2
 zip -q -X -P "$password" "$out/product.dat" ZI4Morvane.exe QLBackupMaker.exe RA4RIZAV.INI \
   TEACHER/NOTES.TXT SYSTEM/MVE2ETST.DLL VB6/VBTOOLS.TXT DELPHI3/D3TOOLS.TXT Morvane.chm
 damaged_copy "$out/product.dat" "$out/product-damaged.dat"
+mapfile -t records < <(central_records "$out/product.dat")
+last_local=$(od -An -j $((records[-1] + 42)) -N 4 -tu4 "$out/product.dat" | tr -d ' ')
+head -c "$last_local" "$out/product.dat" >"$out/product-cut.dat"
 cp "$out/product.dat" "$out/product-hidden.dat"
 set_hidden_attribute "$out/product-hidden.dat" 0
 

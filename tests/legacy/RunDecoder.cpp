@@ -14,7 +14,7 @@ class QuietHost : public decode::DecodeHost {
 public:
     void BeforeRefill() override {}
     TStream* NextPart() override { return nullptr; }
-    void ChunkWritten(int32_t, int32_t) override {}
+    void ChunkWritten(int32_t, int64_t) override {}
 };
 
 // The entry's destination: keeps the bytes and the size of every write, in order.

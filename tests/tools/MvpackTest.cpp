@@ -48,9 +48,28 @@ TEST(StoredNames, AcceptsAndRefuses) {
         {"caf\xe9.txt", false},          // Latin-1, not UTF-8
         {"over\xc0\xaflong.txt", false},  // an overlong slash
         {"cut\xd0", false},
+        {"notes. ", false},  // Windows would store "notes"
+        {"notes.", false},
+        {"folder /file.txt", false},
+        {"folder./file.txt", false},
+        {" leading blank.txt", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StoredNameProblem(c.name).empty(), c.accepted) << c.name.substr(0, 40);
+}
+
+// Names one folder cannot hold together on Windows, and names it can.
+TEST(StoredNames, CaseAsWindowsComparesIt) {
+    const std::vector<std::pair<std::string, std::string>> same = {
+        {"A.txt", "a.txt"}, {"Sub", "sub"}, {"Папка", "пАПКА"}, {"Ёлка.txt", "ёлка.txt"},
+        {"ÉTÉ", "été"}, {"Ÿ", "ÿ"}, {"Łódź", "łÓDŹ"}, {"ΣΟΦΙΑ", "σοφια"}, {"Ґанок", "ґанок"},
+    };
+    for (const auto& [a, b] : same) EXPECT_EQ(NameAsWindowsCompares(a), NameAsWindowsCompares(b)) << a << " " << b;
+    const std::vector<std::pair<std::string, std::string>> different = {
+        {"a.txt", "b.txt"}, {"е", "ё"}, {"Ĳ", "ĳĳ"}, {"file", "file "},
+    };
+    for (const auto& [a, b] : different) EXPECT_NE(NameAsWindowsCompares(a), NameAsWindowsCompares(b)) << a << " " << b;
+    EXPECT_EQ(NameAsWindowsCompares("Папка/файл.TXT"), "ПАПКА/ФАЙЛ.TXT");
 }
 
 TEST(StoredNames, AsciiOrUtf8) {
@@ -150,9 +169,15 @@ TEST(PackingPool, AFailedFileIsReportedInPathOrder) {
     items[1].SourcePath = payload / "gone";
     items[1].Facts.Size = large.size();
     PackingPool pool(items, "password", 2);
-    EXPECT_EQ(pool.Take(0).UncompressedSize, large.size());
+    uint64_t size = 0;
+    for (uint64_t piece = 0; piece < zipwrite::PieceCount(large.size()); ++piece) {
+        const TPoolPiece taken = pool.Take();
+        EXPECT_EQ(taken.Item, 0u);
+        size += taken.Deflated.Size;
+    }
+    EXPECT_EQ(size, large.size());
     try {
-        pool.Take(1);
+        pool.Take();
         ADD_FAILURE() << "a missing file was packed";
     } catch (const EBadInput& e) {
         EXPECT_NE(std::string(e.what()).find("gone"), std::string::npos) << e.what();

@@ -5,34 +5,8 @@
 # turns the UTF-8 names of archives made on MS-DOS or Windows into OEM look-alikes).
 # Usage: mvpack_test.sh MVPACK MVPACK_TESTPROFILE MVUNZIP PASSWORD WORKDIR
 set -uo pipefail
-mvpack=$1
-mvpack_two=$2
-mvunzip=$3
-password=$4
-work=$5
-passed=0
-failed=0
-export LC_ALL=C.UTF-8
-rm -rf "$work"
-mkdir -p "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/mvpack_common.sh"
 
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
-exit_code() {  # exit_code EXPECTED TOOL ARGS...: the tool's exit code equals EXPECTED
-  local expected=$1; shift
-  "$@" >"$work/out" 2>"$work/err" </dev/null
-  local got=$?
-  [ "$got" -eq "$expected" ] || { echo "  $*: exit $got, expected $expected"; cat "$work/err"; return 1; }
-}
-says() { grep -qF -- "$1" "$work/err" || { echo "  stderr lacks: $1"; cat "$work/err"; return 1; }; }
-only_files() {  # only_files DIR NAME...: DIR holds exactly these names
-  local dir=$1; shift
-  diff <(ls -A "$dir" 2>/dev/null | sort) <(printf '%s\n' "$@" | sed '/^$/d' | sort) >/dev/null ||
-    { echo "  $dir holds: $(ls -A "$dir" | tr '\n' ' ')"; return 1; }
-}
-same_file() { cmp -s "$1" "$2" || { echo "  $1 differs from $2"; return 1; }; }
 names_in() {  # names_in TOOL DIST: the entries of the parts, in order, as our listing shows them
   "$1" -l "$2" | sed -nE 's/^ +[0-9]+ +[0-9]+ +(Stored|Deflate) +[^ ]+ +[^ ]+ +[0-9a-f]{8}  //p'
 }
@@ -184,7 +158,16 @@ bad_payload() {  # bad_payload NAME EXPECTED_TEXT MAKE...: a payload made by MAK
 }
 check "missing payload folder" exit_code 2 "$mvpack" "$work/none" "$work/bad-dist"
 check "missing payload folder named" says "none: no such folder"
-check "a link to nothing" bad_payload link "gone.txt: cannot be read" ln -s nowhere gone.txt
+# Paths in messages read as on Linux, with slashes.
+check "a link to nothing" bad_payload link "$work/bad-link/gone.txt: cannot be read" ln -s nowhere gone.txt
+check "a name Windows ends otherwise" bad_payload dot "bad-dot/notes. : cannot be stored in the archive: the name has a component that ends in a dot or a blank" touch 'notes. '
+# Names that Windows takes for one: both are named.
+check "files that differ in case" bad_payload case \
+  "$work/bad-case/A.txt and $work/bad-case/a.txt: the names differ only in letter case" bash -c 'echo 1 > A.txt; echo 2 > a.txt'
+check "folders that differ in case" bad_payload folder-case "$work/bad-folder-case/Sub and $work/bad-folder-case/sub: the names" \
+  bash -c 'mkdir Sub sub; echo 1 > Sub/one.txt; echo 2 > sub/two.txt'
+check "Cyrillic names that differ in case" bad_payload cyrillic-case "Отчёт.txt and $work/bad-cyrillic-case/отчёт.txt" \
+  bash -c 'echo 1 > Отчёт.txt; echo 2 > отчёт.txt'
 check "a colon" bad_payload colon "c:d.txt: cannot be stored in the archive: the name holds a colon" touch c:d.txt
 check "a backslash" bad_payload backslash "holds a backslash" touch 'a\b.txt'
 check "only dots" bad_payload dots "made only of dots" touch ...

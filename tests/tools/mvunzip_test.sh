@@ -183,12 +183,10 @@ check "encryptions: test fails" exit_code 1 -t -P secret "$(native "$wild/encryp
 check "encryptions: named as unsupported" test "$(errors)" = \
   "$(printf 'aes.txt: unsupported encryption, skipped\nstrong.txt: unsupported encryption, skipped')"
 
-# A ZIP64 archive: listing and test say the same.
-for mode in -l -t; do
-  check "ZIP64 $mode: unreadable" exit_code 2 $mode "$(native "$wild/zip64.zip")"
-  check "ZIP64 $mode: says why" test "$(errors)" = \
-    "mvunzip: $(native "$wild/zip64.zip"): ZIP64 archives are not supported"
-done
+# A ZIP64 end record and locator before an end record that holds no placeholder: the end
+# record's own values stand.
+check "ZIP64 record before a plain end record: test" exit_code 0 -t "$(native "$wild/zip64.zip")"
+check "ZIP64 record before a plain end record: entry tested" grep -q "testing: a.txt .*OK" "$work/out"
 
 check "longer than stated: test fails" exit_code 1 -t "$(native "$wild/long.zip")"
 check "longer than stated: says so" test "$(errors)" = "long.txt: data runs past its stated size of 4 bytes"
@@ -313,6 +311,60 @@ if [ -z "$runner" ]; then
   check "the general error line names it with slashes" exit_code 2 -t "${work}\\none.zip"
   check "the general error line" grep -q "^mvunzip: $work/none.zip: " "$work/err"
 fi
+
+# --- damaged directories and ZIP64, as other tools leave them ---------------------------------
+# Each case: the exit code, the line on standard error that says what was mended, and the
+# entries with their content (unzip extracts the same from them, which the checks compare).
+damage=$work/damage
+mkdir -p "$damage/src"
+seq 1 3000 >"$damage/src/foo.txt"
+seq 1 500 >"$damage/src/bar.txt"
+(cd "$damage/src" && zip -q - foo.txt bar.txt | cat >"$damage/stream.zip")  # data descriptors
+(cd "$damage/src" && zip -q -fz "$damage/zip64.zip" foo.txt bar.txt)          # ZIP64 fields
+(cd "$damage/src" && zip -q "$damage/plain.zip" foo.txt bar.txt)
+(cd "$damage/src" && printf 'a long archive comment' | zip -q -z "$damage/comment.zip" foo.txt bar.txt)
+u32_at() { od -An -j "$2" -N 4 -tu4 "$1" | tr -d ' '; }
+directory_of() { u32_at "$1" $(($(stat -c %s "$1") - 22 + 16)); }  # an archive without comment
+{ printf '#!/bin/sh\nexit 0\n'; cat "$damage/stream.zip"; } >"$damage/prefixed.zip"
+head -c "$(directory_of "$damage/stream.zip")" "$damage/stream.zip" >"$damage/no-directory.zip"
+head -c $(($(directory_of "$damage/stream.zip") - 40)) "$damage/stream.zip" >"$damage/cut.zip"
+cp "$damage/plain.zip" "$damage/count0.zip"
+printf '\0\0\0\0' | dd of="$damage/count0.zip" bs=1 seek=$(($(stat -c %s "$damage/plain.zip") - 22 + 8)) conv=notrunc status=none
+head -c -5 "$damage/comment.zip" >"$damage/comment-cut.zip"
+
+# damage_case NAME EXIT LINE: mvunzip -t gives EXIT, says LINE (after "mvunzip: ARCHIVE: ")
+# on standard error, tests both entries fine, and extracts them as they were.
+damage_case() {
+  local name=$1 code=$2 line=$3 archive
+  archive=$(native "$damage/$name.zip")
+  check "$name: test exit $code" exit_code "$code" -t "$archive"
+  check "$name: says what was mended" grep -qxF "mvunzip: $archive: $line" "$work/err"
+  check "$name: every entry tested" test "$(grep -c 'testing: .* OK' "$work/out")" -eq 2
+  check "$name: extraction exit $code" exit_code "$code" -q -d "$(native "$damage/x-$name")" "$archive"
+  check "$name: both files as they were" diff -r "$damage/src" "$damage/x-$name"
+}
+damage_case prefixed 1 "17 bytes in front of the archive, its offsets taken that much later"
+damage_case no-directory 1 "damaged directory, rebuilt from the local headers: 2 entries found"
+damage_case count0 1 "the end record gives 0 entries, the central directory holds 2: all of them are read"
+damage_case comment-cut 1 "the archive comment is cut short by the end of the file"
+
+# Cut inside the last entry's data, whose sizes follow it: that entry is named, never
+# written as an empty file, and the run says so.
+check "cut: test fails" exit_code 1 -t "$(native "$damage/cut.zip")"
+check "cut: the lost entry named" grep -qx "bar.txt: sizes unknown (no data descriptor found after its data), skipped" "$work/err"
+check "cut: the rebuild said" grep -qx "mvunzip: $(native "$damage/cut.zip"): damaged directory, rebuilt from the local headers: 2 entries found" "$work/err"
+check "cut: no success claimed" grep -q "1 of 2 entries failed" "$work/out"
+check "cut: extraction fails" exit_code 1 -q -d "$(native "$damage/x-cut")" "$(native "$damage/cut.zip")"
+check "cut: only the whole entry written" test "$(tree_of "$damage/x-cut")" = "./foo.txt"
+check "cut: it is whole" cmp -s "$damage/src/foo.txt" "$damage/x-cut/foo.txt"
+
+# ZIP64 fields in the central and local records and a ZIP64 end record: read as any other.
+check "zip -fz: test" exit_code 0 -t "$(native "$damage/zip64.zip")"
+check "zip -fz: no errors" grep -q "No errors detected" "$work/out"
+check "zip -fz: list" exit_code 0 -l "$(native "$damage/zip64.zip")"
+check "zip -fz: real sizes listed" grep -qE "^ +$(stat -c %s "$damage/src/foo.txt") .* foo.txt$" "$work/out"
+check "zip -fz: extraction" exit_code 0 -q -d "$(native "$damage/x-zip64")" "$(native "$damage/zip64.zip")"
+check "zip -fz: files as they were" diff -r "$damage/src" "$damage/x-zip64"
 
 # --- the archives of other tools ---------------------------------------------------------------
 contents() { (cd "$1" && find . -type f -exec cksum {} + | awk '{ print $1, $2 }' | sort); }

@@ -48,13 +48,12 @@ TEST(ObjectList, GrowsBy4Then8Then16) {
     EXPECT_EQ(capacities, (std::vector<int>{4, 8, 16, 32, 48, 64}));
 }
 
-TEST(ObjectList, HoldsAtMost65520Items) {
+// An archive directory holds every entry, also past the 65520 of the classic component.
+TEST(ObjectList, HoldsMoreThan65535Items) {
     TObjectList list;
-    for (int i = 0; i < 65520; ++i) list.Add(new Number(i));
-    auto extra = std::make_unique<Number>(-1);
-    ExpectListError([&] { list.AddOwned(extra); }, "List Index Error");
-    EXPECT_NE(extra, nullptr);  // refused: still the caller's
-    EXPECT_EQ(list.Count(), 65520);
+    for (int i = 0; i < 70000; ++i) list.Add(new Number(i));
+    EXPECT_EQ(list.Count(), 70000);
+    EXPECT_EQ(static_cast<Number*>(list.Last())->value, 69999);
 }
 
 TEST(ObjectList, RefusesIndexesOutsideTheItemsAndCapacitiesBelowCount) {
@@ -63,7 +62,7 @@ TEST(ObjectList, RefusesIndexesOutsideTheItemsAndCapacitiesBelowCount) {
     ExpectListError([&] { list.Get(1); }, "List Index Error");
     ExpectListError([&] { list.Get(-1); }, "List Index Error");
     ExpectListError([&] { list.SetCapacity(0); }, "List Index Error");
-    ExpectListError([&] { list.SetCapacity(65535); }, "List Index Error");
+    ExpectListError([&] { list.SetCapacity(TObjectList::CapacityLimit); }, "List Index Error");
 }
 
 TEST(ObjectList, OwningListDestroysItemsThatLeaveIt) {

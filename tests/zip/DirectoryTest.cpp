@@ -22,6 +22,7 @@ struct Outcome {
     int extracted = 0;
     int badCRC = 0;
     bool rebuilt = false;
+    std::vector<TSkipReason> skipped;
 };
 
 Outcome TestArchive(const std::string& path, TIncompleteZipMode mode = izAssumeMulti) {
@@ -32,6 +33,9 @@ Outcome TestArchive(const std::string& path, TIncompleteZipMode mode = izAssumeM
     unzip.IncompleteZipMode = mode;
     Outcome outcome;
     unzip.OnBadCRC = [&](TVCLUnZip&, uint32_t, uint32_t, int) { ++outcome.badCRC; };
+    unzip.OnSkippingFile = [&](TVCLUnZip&, TSkipReason reason, const std::string&, int) {
+        outcome.skipped.push_back(reason);
+    };
     unzip.SetZipName(path);
     try {
         outcome.extracted = unzip.UnZip();
@@ -64,7 +68,7 @@ TEST(Directory, ArchivesOfOtherTools) {
         {"modern\\zr_comment_garbage.zip", "", 0, 0, false},
         {"modern\\zr_misaligned_comment.zip", "", 0, 0, false},
         // Central directory offsets that point nowhere: rebuilt from the local headers;
-        // unless the end record is one of a ZIP64 archive (a ZIP64 locator before it).
+        // unless a ZIP64 locator places its end record on another part, which is not read.
         {"modern\\zr_invalid_offset.zip", "", 4, 4, true},
         {"modern\\zr_invalid_offset2.zip", "ZIP64 archives are not supported", 0, 0, false},
         {"legacy\\sd-deflate.zip", "", 7, 7, false},
@@ -83,8 +87,10 @@ TEST(Directory, DamagedCopies) {
     const ArchiveCase cases[] = {
         {"damaged-no-end.zip", "Incomplete Zip File", 0, 0, false},
         {"damaged-truncated.zip", "Incomplete Zip File", 0, 0, false},
-        {"damaged-bad-offset.zip", "", 7, 7, true},
-        {"damaged-short-central.zip", "Not a valid zip file!", 0, 0, false},
+        // The directory is found where its end and size place it.
+        {"damaged-bad-offset.zip", "", 7, 7, false},
+        // The directory is read as it is: its records, not the end record's count.
+        {"damaged-short-central.zip", "", 7, 7, false},
     };
     for (const ArchiveCase& c : cases) {
         const Outcome o = TestArchive(FixturePath(c.file));
@@ -102,11 +108,12 @@ TEST(Directory, AssumeBadRebuildsAnArchiveWithoutEndRecord) {
     EXPECT_EQ(whole.count, 7);
     EXPECT_EQ(whole.extracted, 7);
 
-    // The truncated copy loses the data of its last entry: the rebuild lists it, its
-    // extraction runs out of data.
+    // The truncated copy loses the data of its last entry: the rebuild lists it, and its
+    // extraction reports it cut short instead of running out of data.
     const Outcome cut = TestArchive(FixturePath("damaged-truncated.zip"), izAssumeBad);
-    EXPECT_EQ(cut.error, "Premature end of file reached");
+    EXPECT_EQ(cut.error, "");
     EXPECT_EQ(cut.count, 6);
+    EXPECT_EQ(cut.skipped, std::vector<TSkipReason>{skipCutShort});
 }
 
 TEST(Directory, OnInCompleteZipMayChangeTheMode) {
@@ -126,8 +133,12 @@ TEST(Directory, OnInCompleteZipMayChangeTheMode) {
 }
 
 TEST(Directory, FailedReadForgetsTheArchive) {
+    TempFolder folder;
+    std::string archive = BuildStoredZip({{"a.txt", "a"}, {"b.txt", "b"}});
+    archive[archive.rfind(std::string("PK\x01\x02", 4)) + 3] = 9;  // the second record is damaged
+    WriteFileBytes(folder / "damaged.zip", archive);
     TVCLUnZip unzip;
-    unzip.SetZipName(FixturePath("damaged-short-central.zip"));
+    unzip.SetZipName(folder / "damaged.zip");
     EXPECT_THROW(unzip.UnZip(), EBadZipFile);
     EXPECT_EQ(unzip.ZipName(), "");
     EXPECT_EQ(unzip.Count(), 0);

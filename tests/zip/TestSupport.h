@@ -40,13 +40,24 @@ struct TinyEntry {
     std::optional<uint32_t> statedSize = std::nullopt;  // the uncompressed size written, when not the data's
     std::optional<uint32_t> crc = std::nullopt;         // the CRC-32 written, when not the data's
     std::string extraField = {};  // written as is in the local and the central header
+    // Flag bit 3: zeros for CRC and sizes in the local header, a data descriptor with its
+    // signature after the data.
+    bool dataDescriptor = false;
+    // Sizes and offset as ZIP64 placeholders, their values in 0x0001 extra fields (central
+    // and local).
+    bool zip64 = false;
+};
+
+// How the records of an archive are laid out around its entries.
+struct ArchiveLayout {
+    std::string prefix;      // bytes in front of the first local header (offsets do not count them)
+    bool zip64End = false;   // a ZIP64 end record and locator; the end record's fields all placeholders
+    std::string comment;
+    std::optional<uint16_t> statedCount = std::nullopt;  // the end record's entry count, when not the real one
 };
 
 // A complete archive of stored entries with local headers, central directory and end record.
 std::string BuildStoredZip(const std::vector<TinyEntry>& entries, const std::string& comment = "");
-
-// The archive with a ZIP64 end record and its locator put in front of the end record, as a
-// ZIP64 writer places them (the end record keeps its own values).
-std::string WithZip64EndRecord(const std::string& archive);
+std::string BuildStoredZip(const std::vector<TinyEntry>& entries, const ArchiveLayout& layout);
 
 }  // namespace ziptest

@@ -45,7 +45,7 @@ void ListPart(const std::string& path, const std::string& name) {
     const TSortedZip& entries = *zip.SortedEntries();
     for (int i = 0; i < entries.Count(); ++i) {
         const TZipHeaderInfo& entry = entries.Item(i);
-        std::printf("%10" PRIu32 "  %10" PRIu32 "  %-7s  %s  %08" PRIx32 "  %s\n", entry.UncompressedSize,
+        std::printf("%10" PRIu64 "  %10" PRIu64 "  %-7s  %s  %08" PRIx32 "  %s\n", entry.UncompressedSize,
                     entry.CompressedSize, MethodName(entry.CompressionMethod).c_str(),
                     DateTimeText(entry.FileDateTime).c_str(), entry.CRC32, ShownName(entry.FullName()).c_str());
         length += entry.UncompressedSize;
@@ -62,7 +62,7 @@ int ListDistribution(const TPackOptions& options) {
     const int partCount = BuildArchiveCount();
     for (int part = 1; part <= partCount; ++part) {
         const std::string name = PartName(options, part);
-        const std::string path = options.distFolder + "\\" + name;
+        const std::string path = platform::PathInFolder(options.distFolder, name);
         if (!platform::FileExists(path)) throw EBadInput(path + ": no such payload part");
         try {
             ListPart(path, name);

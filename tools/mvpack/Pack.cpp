@@ -16,7 +16,6 @@
 #include "profile/PayloadNames.h"
 #include "profile/ProductValues.h"
 #include "profile/Profile.h"
-#include "zipwrite/ZipWriteFormat.h"
 
 #include <thread>
 
@@ -87,8 +86,6 @@ std::vector<TCopy> CopiesOf(const TPackOptions& options) {
     return copies;
 }
 
-std::string InFolder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
-
 void CheckPartSizes(const TPackOptions& options, const std::vector<TSpooledEntry>& entries,
                     const std::vector<std::vector<std::size_t>>& parts) {
     for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -97,15 +94,18 @@ void CheckPartSizes(const TPackOptions& options, const std::vector<TSpooledEntry
         if (options.maxPartSize && size > *options.maxPartSize)
             throw EBadInput(name + " would be " + std::to_string(size) + " bytes, more than --max-part-size " +
                             std::to_string(*options.maxPartSize));
-        if (size > zipwrite::LargestSize || parts[k].size() > zipwrite::LargestEntryCount)
-            throw EBadInput(name + " would pass the 4 GiB or 65535 entries that an archive without ZIP64 can hold");
     }
+}
+
+// A file of the distribution folder.
+std::string InDist(const TPackOptions& options, const std::string& name) {
+    return platform::PathInFolder(options.distFolder, name);
 }
 
 void WarnOfStaleParts(const TPackOptions& options, int partCount, PackReport& report) {
     const std::string stale = PartName(options, partCount + 1);
-    if (platform::FileExists(InFolder(options.distFolder, stale)))
-        report.Warning(InFolder(options.distFolder, stale) + ": left from another build; the setup program of this build reads " +
+    if (platform::FileExists(InDist(options, stale)))
+        report.Warning(InDist(options, stale) + ": left from another build; the setup program of this build reads " +
                        std::to_string(partCount) + " part(s) and not this one");
 }
 
@@ -114,9 +114,9 @@ void WriteParts(const TPackOptions& options, const std::string& spool, const std
                 const std::vector<std::vector<std::size_t>>& parts, const std::string& password,
                 TemporaryFiles& temporary, ReadyFiles& ready, PackReport& report) {
     for (std::size_t k = 0; k < parts.size(); ++k) {
-        const std::string finalPath = InFolder(options.distFolder, PartName(options, static_cast<int>(k) + 1));
+        const std::string finalPath = InDist(options, PartName(options, static_cast<int>(k) + 1));
         const std::string path = temporary.Add(finalPath + NewFileSuffix);
-        WritePart(spool, entries, parts[k], path);
+        WritePart(spool, entries, parts[k], password, path);
         ready.emplace_back(path, finalPath);
     }
     temporary.Remove(spool);
@@ -131,7 +131,7 @@ void WriteParts(const TPackOptions& options, const std::string& spool, const std
 void CopyFiles(const TPackOptions& options, const std::vector<TCopy>& copies, TemporaryFiles& temporary,
                ReadyFiles& ready, PackReport& report) {
     for (const TCopy& copy : copies) {
-        const std::string finalPath = InFolder(options.distFolder, copy.name);
+        const std::string finalPath = InDist(options, copy.name);
         const std::string path = temporary.Add(finalPath + NewFileSuffix);
         if (!platform::CopyFileReplacing(copy.source, path)) throw EWriteFailed(finalPath + ": cannot be written");
         ready.emplace_back(path, finalPath);
@@ -164,11 +164,11 @@ int PackDistribution(const TPackOptions& options, PackReport& report) {
     report.Start(tree.FileCount, tree.FileBytes, partCount);
     for (const TPayloadItem* folder : EmptyFolders(tree))
         report.Line(folder->StoredName + ": holds no file, so setup.exe will not install this folder");
-    const std::string spool = temporary.Add(InFolder(options.distFolder, PartName(options, 1) + SpoolSuffix));
+    const std::string spool = temporary.Add(InDist(options, PartName(options, 1) + SpoolSuffix));
     const std::vector<TSpooledEntry> entries =
         SpoolPayload(tree.Items, password, spool, std::thread::hardware_concurrency(),
-                     [&](const TPayloadItem& item, const TSpooledEntry& entry, uint64_t done) {
-                         report.EntryDone(item, entry, done);
+                     [&](const TPayloadItem& item, const TSpooledEntry* entry, uint64_t done) {
+                         report.Progress(item, entry, done);
                      });
     const std::vector<std::vector<std::size_t>> parts = PlanParts(entries, partCount);
     CheckPartSizes(options, entries, parts);

@@ -39,11 +39,15 @@ void PackReport::Start(int files, uint64_t bytes, int parts) {
          " part(s)");
 }
 
-void PackReport::EntryDone(const TPayloadItem& item, const TSpooledEntry& entry, uint64_t bytesDone) {
+void PackReport::Progress(const TPayloadItem& item, const TSpooledEntry* entry, uint64_t bytesDone) {
+    if (entry == nullptr) {
+        if (!quiet_ && terminal_) ShowProgress(bytesDone, false);
+        return;
+    }
     if (!item.IsFolder) ++filesDone_;
     if (quiet_) return;
     if (terminal_) return ShowProgress(bytesDone, filesDone_ == files_);
-    const zipwrite::TEntryRecord& record = entry.Record;
+    const zipwrite::TEntryRecord& record = entry->Record;
     std::string how = "folder";
     if (!item.IsFolder) {
         const uint64_t data = record.CompressedSize - zipformat::EncryptionHeaderSize;

@@ -15,7 +15,8 @@ public:
     explicit PackReport(bool quiet);
 
     void Start(int files, uint64_t bytes, int parts);
-    void EntryDone(const TPayloadItem& item, const TSpooledEntry& entry, uint64_t bytesDone);
+    // After each piece of a large file (entry null) and after each entry.
+    void Progress(const TPayloadItem& item, const TSpooledEntry* entry, uint64_t bytesDone);
     void Line(const std::string& text);  // a plain line of the run (not with -q)
     void Warning(const std::string& text);
     void Error(const std::string& text);

@@ -1,19 +1,30 @@
 // Packs the payload's files on all cores while one consumer takes the results in path order.
 // The work comes in pieces (zipwrite::PieceSize bytes of a file), so that a large file keeps
-// every core busy too. Workers start pieces in path order and run ahead of the consumer by
-// a bounded amount of packed bytes, so memory stays bounded; where the pieces fall depends
-// on the file sizes alone, so the result does not depend on the core count.
+// every core busy too. Workers start pieces in path order and run ahead of the consumer by a
+// bounded number of pieces, so memory stays flat whatever the size of the files; where the
+// pieces fall depends on the file sizes alone, so the result does not depend on the core count.
 #pragma once
 
 #include "PayloadTree.h"
 #include "zipwrite/PackFile.h"
 
 #include <condition_variable>
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+// One piece of the payload's files, in path order.
+struct TPoolPiece {
+    std::size_t Item = 0;  // index into the items
+    bool Last = false;     // the file's last piece
+    // A file of one piece comes sealed, a piece of a larger file deflated and not encrypted.
+    std::optional<zipwrite::TPackedFile> Sealed;
+    zipwrite::TDeflatedPiece Deflated;
+};
 
 class PackingPool {
 public:
@@ -22,9 +33,9 @@ public:
     PackingPool(const PackingPool&) = delete;
     PackingPool& operator=(const PackingPool&) = delete;
 
-    // Waits for the file at index (taken in increasing order) and hands over its packed
-    // entry; raises EBadInput, naming the file, when it could not be packed.
-    zipwrite::TPackedFile Take(std::size_t index);
+    // Waits for the next piece of the files in path order (folders have none) and hands it
+    // over; raises EBadInput, naming the file, when it could not be packed.
+    TPoolPiece Take();
 
 private:
     struct Piece {
@@ -33,27 +44,23 @@ private:
         bool last;
     };
     struct Slot {
-        std::vector<zipwrite::TDeflatedPiece> pieces;
-        uint64_t piecesLeft = 0;
-        std::optional<zipwrite::TPackedFile> packed;
+        std::size_t item = 0;
+        std::optional<TPoolPiece> result;
         std::string failure;
-        bool done = false;
     };
 
     void Work();
-    bool MayStart() const;  // under the lock
-    void Finish(const Piece& piece, zipwrite::TDeflatedPiece result, std::string failure,
-                std::unique_lock<std::mutex>& lock);
-    void Fail(Slot& slot, std::string failure);  // under the lock
-    static std::size_t PieceBytes(const Slot& slot);
+    bool NextPiece(Piece& piece) const;  // under the lock: the piece to start next, if any
+    TPoolPiece Pack(const Piece& piece) const;
 
     const std::vector<TPayloadItem>& items_;
     const std::string password_;
-    std::vector<Piece> work_;
-    std::vector<Slot> slots_;
-    std::size_t nextToStart_ = 0;  // in work_
-    std::size_t nextToTake_ = 0;   // in items_
-    std::size_t heldBytes_ = 0;    // packed and not yet taken
+    const uint64_t lookAhead_;    // pieces started and not yet taken, at most
+    std::size_t startItem_ = 0;   // the next piece to start: its file
+    uint64_t startNumber_ = 0;    // and its number within the file
+    uint64_t started_ = 0;        // pieces started so far, in path order
+    uint64_t taken_ = 0;          // pieces taken by the consumer
+    std::map<uint64_t, Slot> done_;  // finished pieces not yet taken, by their place in path order
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -5,10 +5,11 @@
 
 #include "PackErrors.h"
 #include "StoredNames.h"
+#include "platform/Files.h"
 #include "platform/FolderTree.h"
-#include "zipwrite/ZipWriteFormat.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -35,7 +36,15 @@ public:
         if (!platform::ReadFolder(path, entries)) throw EBadInput(path + ": cannot read this folder");
         std::sort(entries.begin(), entries.end(),
                   [](const platform::TFolderEntry& a, const platform::TFolderEntry& b) { return a.Name < b.Name; });
-        for (const platform::TFolderEntry& entry : entries) Entry(path + "\\" + entry.Name, storedPrefix + entry.Name, entry);
+        std::map<std::string, std::string> seen;  // the names as Windows compares them, and their paths
+        for (const platform::TFolderEntry& entry : entries) {
+            const std::string entryPath = platform::PathInFolder(path, entry.Name);
+            Entry(entryPath, storedPrefix + entry.Name, entry);
+            const auto [earlier, isNew] = seen.emplace(NameAsWindowsCompares(entry.Name), entryPath);
+            if (!isNew)
+                throw EBadInput(earlier->second + " and " + entryPath +
+                                ": the names differ only in letter case, and Windows would keep only one of them");
+        }
     }
 
 private:
@@ -55,8 +64,6 @@ private:
                 item.StoredName = storedName + "/";
                 break;
             case platform::FileKind::File:
-                if (item.Facts.Size > zipwrite::LargestSize)
-                    throw EBadInput(path + ": larger than the 4 GiB an archive entry can hold");
                 item.StoredName = storedName;
                 ++tree_.FileCount;
                 tree_.FileBytes += item.Facts.Size;

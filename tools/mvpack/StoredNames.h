@@ -10,6 +10,10 @@
 
 // Why the name cannot be stored; empty when it can.
 std::string StoredNameProblem(std::string_view storedName);
+// The name with its letters in upper case as Windows compares names (the ASCII, Latin,
+// Greek, Cyrillic and Armenian letters and the fullwidth Latin ones): two names of one folder
+// that give the same are one name to Windows.
+std::string NameAsWindowsCompares(std::string_view name);
 // Names of ASCII characters only are stored as they are; any other name is stored as UTF-8
 // with general purpose flag bit 11 set.
 bool IsAsciiName(std::string_view storedName);

@@ -15,6 +15,7 @@
 #include "zip/VCLUnZip.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <string>
 
@@ -120,9 +121,12 @@ private:
                     static_cast<unsigned>(entry.CompressionMethod));
                 break;
             case skipLargerThanStated:
-                Err("%s: data runs past its stated size of %u bytes\n", name,
-                    static_cast<unsigned>(entry.UncompressedSize));
+                Err("%s: data runs past its stated size of %" PRIu64 " bytes\n", name, entry.UncompressedSize);
                 break;
+            case skipSizesUnknown:
+                Err("%s: sizes unknown (no data descriptor found after its data), skipped\n", name);
+                break;
+            case skipCutShort: Err("%s: data cut short by the end of the archive, skipped\n", name); break;
         }
     }
 

@@ -47,7 +47,7 @@ int ListArchive(TVCLUnZip& zip, const ToolOptions&) {
     const TSortedZip& entries = *zip.SortedEntries();
     for (int i = 0; i < entries.Count(); ++i) {
         const TZipHeaderInfo& entry = entries.Item(i);
-        std::printf("%10" PRIu32 "  %10" PRIu32 "  %-7s  %s  %08" PRIx32 "  %s\n",
+        std::printf("%10" PRIu64 "  %10" PRIu64 "  %-7s  %s  %08" PRIx32 "  %s\n",
                     entry.UncompressedSize, entry.CompressedSize,
                     MethodName(entry.CompressionMethod).c_str(),
                     FormatEntryTime(entry).c_str(), entry.CRC32,

@@ -9,8 +9,8 @@ const char* const ToolUsage =
     "       mvunzip [-d DIR] [-o|-n] [-j] [-P PASSWORD] [-q] [--threads N] ARCHIVE [PATTERN...]\n"
     "\n"
     "Lists, tests or extracts a ZIP archive (methods stored, shrunk, reduced, imploded and\n"
-    "deflated; traditional encryption; multi-part sets named NAME.001, NAME.002, ... beside\n"
-    "their last part).\n"
+    "deflated; traditional encryption; ZIP64; multi-part sets named NAME.001, NAME.002, ...\n"
+    "beside their last part).\n"
     "\n"
     "  -l           list the entries: size, compressed size, method, date and time, CRC-32,\n"
     "               stored path, and a total line\n"
@@ -36,8 +36,9 @@ const char* const ToolUsage =
     "leads to a place inside DIR, once every other entry is written; any other link is\n"
     "written as a plain file holding its target, with a line that says so.\n"
     "\n"
-    "Exit codes: 0 every entry fine; 1 some entries failed or were skipped; 2 the archive\n"
-    "could not be read; 3 wrong usage.\n";
+    "Exit codes: 0 every entry fine; 1 some entries failed or were skipped, or the archive\n"
+    "is damaged but was read (a line on standard error says how); 2 the archive could not\n"
+    "be read; 3 wrong usage.\n";
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "zip/VCLUnZip.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -30,6 +31,32 @@ platform::MessageResult ConsoleMessageBox(const std::string& text, const std::st
     return buttons == platform::MessageButtons::YesNo ? platform::mrNo : platform::mrOk;
 }
 
+// What is wrong with the archive as a whole, though it was read: one line each. Returns
+// whether there was anything.
+bool ReportDamage(const TVCLUnZip& zip, const std::string& archive) {
+    const std::string shown = DisplayPath(archive);
+    const char* name = shown.c_str();
+    const TEndCentral& end = zip.EndCentral();
+    bool damaged = false;
+    auto say = [&](const std::string& what) {
+        std::fprintf(stderr, "mvunzip: %s: %s\n", name, what.c_str());
+        damaged = true;
+    };
+    if (zip.RebuiltDirectory())
+        say("damaged directory, rebuilt from the local headers: " + std::to_string(zip.Count()) +
+            (zip.Count() == 1 ? " entry" : " entries") + " found");
+    if (zip.PrefixLength() > 0)
+        say(std::to_string(zip.PrefixLength()) + " bytes in front of the archive, its offsets taken that much later");
+    else if (zip.DirectoryShift() != 0)
+        say("the central directory is not where the end record says, but " + std::to_string(zip.DirectoryShift()) +
+            " bytes from there");
+    if (zip.EntryCountDiffers())
+        say("the end record gives " + std::to_string(end.TotalEntries) + " entries, the central directory holds " +
+            std::to_string(zip.Count()) + ": all of them are read");
+    if (end.CommentTruncated) say("the archive comment is cut short by the end of the file");
+    return damaged;
+}
+
 int Run(const ToolOptions& options) {
     TVCLUnZip zip;
     zip.DoProcessMessages = false;
@@ -37,11 +64,10 @@ int Run(const ToolOptions& options) {
     // set (a set is opened through its last part): rebuild its directory.
     zip.IncompleteZipMode = izAssumeBad;
     zip.SetZipName(options.archive);
-    int result = options.mode == ToolMode::List ? ListArchive(zip, options) : ExtractArchive(zip, options);
-    if (zip.RebuiltDirectory())
-        std::fprintf(stderr, "mvunzip: %s: damaged directory, rebuilt from the local headers\n",
-                     DisplayPath(options.archive).c_str());
-    return result;
+    zip.OpenZip();
+    const bool damaged = ReportDamage(zip, options.archive);
+    const int result = options.mode == ToolMode::List ? ListArchive(zip, options) : ExtractArchive(zip, options);
+    return damaged && result == ExitOk ? ExitSomeFailed : result;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "zip/ZipExceptions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace decode {
@@ -19,8 +20,8 @@ const char* const PrematureEndMessage = "Premature end of file reached";
 const char* const BiggerThanUncompressedMessage = "File is larger than uncompressed size!";
 const char* const ShortWriteMessage = "Stream write error";
 
-int32_t NextChunkSize(uint32_t bytesStillInFile, int32_t bufferSize) {
-    return static_cast<int32_t>(std::min<uint32_t>(bytesStillInFile, static_cast<uint32_t>(bufferSize)));
+int32_t NextChunkSize(uint64_t bytesStillInFile, int32_t bufferSize) {
+    return static_cast<int32_t>(std::min<uint64_t>(bytesStillInFile, static_cast<uint64_t>(bufferSize)));
 }
 
 }  // namespace
@@ -32,8 +33,8 @@ DecodeState::DecodeState()
       InPos(InBuffer.get()),
       OutPos(OutBuffer.get()) {}
 
-void DecodeState::ResetForEntry(TStream* input, TStream* output, uint32_t compressedSize,
-                                uint32_t uncompressedSize, bool encrypted) {
+void DecodeState::ResetForEntry(TStream* input, TStream* output, uint64_t compressedSize,
+                                uint64_t uncompressedSize, bool encrypted) {
     Input = input;
     Output = output;
     CompressedSize = compressedSize;
@@ -44,9 +45,9 @@ void DecodeState::ResetForEntry(TStream* input, TStream* output, uint32_t compre
     InPos = InBuffer.get();
     OutCount = 0;
     OutPos = OutBuffer.get();
-    BytesLeft = static_cast<int32_t>(compressedSize);
+    BytesLeft = static_cast<int64_t>(std::min<uint64_t>(compressedSize, INT64_MAX));
     BytesWritten = 0;
-    ExpectedSize = static_cast<int32_t>(uncompressedSize);
+    ExpectedSize = static_cast<int64_t>(std::min<uint64_t>(uncompressedSize, INT64_MAX));
     BitBuffer = 0;
     BitCount = 0;
     InputEnded = false;
@@ -71,7 +72,7 @@ void DecodeState::ReadCompressed(uint8_t* dest, int32_t n) {
 bool DecodeState::RefillInput() {
     if (Host) Host->BeforeRefill();
     int32_t n = NextChunkSize(CompressedSize, InBufferSize);
-    CompressedSize -= static_cast<uint32_t>(n);
+    CompressedSize -= static_cast<uint64_t>(n);
     ReadCompressed(InBuffer.get(), n);
     if (Encrypted) Keys.DecryptBuffer(InBuffer.get(), static_cast<size_t>(n));
     InCount = static_cast<uint16_t>(n);
@@ -101,11 +102,11 @@ uint32_t DecodeState::TakeBits(int n) {
 
 // One chunk to the destination: the size check first, then the write, the CRC and progress.
 static void WriteChunk(DecodeState& s, const uint8_t* data, int32_t count) {
-    if (s.Output->Position() + count > static_cast<int64_t>(s.UncompressedSize))
+    if (static_cast<uint64_t>(s.Output->Position()) + static_cast<uint64_t>(count) > s.UncompressedSize)
         throw EBiggerThanUncompressed(BiggerThanUncompressedMessage);
     if (s.Output->Write(data, count) != count) throw EWriteError(ShortWriteMessage);
     s.RunningCRC = AddToCRC(s.RunningCRC, data, static_cast<size_t>(count));
-    s.BytesWritten = static_cast<int32_t>(static_cast<uint32_t>(s.BytesWritten) + static_cast<uint32_t>(count));
+    s.BytesWritten += count;
     if (s.Host) s.Host->ChunkWritten(count, s.BytesWritten);
 }
 
@@ -145,7 +146,7 @@ void DecodeStored(DecodeState& state) {
         int32_t n = NextChunkSize(state.CompressedSize, OutBufferSize);
         state.ReadCompressed(state.OutBuffer.get(), n);
         if (state.Encrypted) state.Keys.DecryptBuffer(state.OutBuffer.get(), static_cast<size_t>(n));
-        state.CompressedSize -= static_cast<uint32_t>(n);
+        state.CompressedSize -= static_cast<uint64_t>(n);
         state.OutCount = static_cast<uint16_t>(n);
         state.OutPos = state.OutBuffer.get() + n;
         state.FlushOutput();

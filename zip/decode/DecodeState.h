@@ -34,7 +34,7 @@ public:
     virtual TStream* NextPart() = 0;
     // After every chunk written to the output: progress events. count is the chunk,
     // bytesWritten the entry's total so far.
-    virtual void ChunkWritten(int32_t count, int32_t bytesWritten) = 0;
+    virtual void ChunkWritten(int32_t count, int64_t bytesWritten) = 0;
 };
 
 struct DecodeState {
@@ -44,8 +44,8 @@ struct DecodeState {
 
     // Prepares for one entry: counters, bit buffer, CRC preset, output pointer. The input
     // stream must be positioned at the entry's first data byte (after the encryption header).
-    void ResetForEntry(TStream* input, TStream* output, uint32_t compressedSize,
-                       uint32_t uncompressedSize, bool encrypted);
+    void ResetForEntry(TStream* input, TStream* output, uint64_t compressedSize,
+                       uint64_t uncompressedSize, bool encrypted);
 
     // --- input --------------------------------------------------------------------------
     // Next compressed byte of the entry; false at the end of its data (b unchanged).
@@ -102,9 +102,9 @@ struct DecodeState {
     const uint8_t* InPos = nullptr;
     uint16_t OutCount = 0;       // bytes pending in OutBuffer
     uint8_t* OutPos = nullptr;   // always OutBuffer + OutCount
-    int32_t BytesLeft = 0;       // compressed bytes not yet delivered; goes below 0 past the end
-    int32_t BytesWritten = 0;    // bytes of the entry written to the output
-    int32_t ExpectedSize = 0;    // the entry's stated uncompressed size
+    int64_t BytesLeft = 0;       // compressed bytes not yet delivered; goes below 0 past the end
+    int64_t BytesWritten = 0;    // bytes of the entry written to the output
+    int64_t ExpectedSize = 0;    // the entry's stated uncompressed size
     uint32_t BitBuffer = 0;      // Shrink and Reduce reader
     uint16_t BitCount = 0;
     bool InputEnded = false;     // RefillBitBuffer got not one byte
@@ -113,8 +113,8 @@ struct DecodeState {
     // --- the entry ----------------------------------------------------------------------
     TStream* Input = nullptr;    // the archive part being read
     TStream* Output = nullptr;   // the entry's destination
-    uint32_t CompressedSize = 0; // compressed bytes still to be read from the archive file
-    uint32_t UncompressedSize = 0;
+    uint64_t CompressedSize = 0; // compressed bytes still to be read from the archive file
+    uint64_t UncompressedSize = 0;
     bool Encrypted = false;
     TraditionalCipher Keys;      // the cipher state of an encrypted entry
     uint32_t RunningCRC = 0xFFFFFFFF;

@@ -174,7 +174,7 @@ private:
     DecodeState& state_;
     SlidingHistory history_;
     const int lowDistanceBits_;
-    int32_t left_;  // bytes still to produce
+    int64_t left_;  // bytes still to produce
     uint32_t bitBuffer_ = 0;
     uint32_t bitCount_ = 0;
 };

@@ -78,7 +78,7 @@ private:
     uint32_t count_ = 0;
     const uint8_t* inPos_ = nullptr;
     int32_t inCount_ = 0;
-    int32_t bytesLeft_ = 0;
+    int64_t bytesLeft_ = 0;
     bool inputEnded_ = false;
 };
 

@@ -115,7 +115,7 @@ private:
         // stage goes through RunByte with the members brought up to date.
         uint8_t* const window = state_.Window.get();
         uint32_t w = history_.Position();
-        int32_t left = left_;
+        int64_t left = left_;
         uint8_t previous = previous_;
         bool plain = run_ == RunState::Literal;
         bool damaged = false;
@@ -188,7 +188,7 @@ private:
     // allows; the last move may write a few bytes past the copy, into history that is
     // written again before it is handed over and lies too far back for any distance.
     // False (nothing done) for the copies that SlidingHistory::Copy must make.
-    bool CopyInPlace(uint8_t* window, uint32_t& w, uint8_t c, int32_t& left) const {
+    bool CopyInPlace(uint8_t* window, uint32_t& w, uint8_t c, int64_t& left) const {
         constexpr uint32_t Move = 8;
         const uint32_t count = length_ + MinimumCopy;
         const uint32_t distance = ((marker_ >> factor_.distanceShift) & factor_.distanceMask) * 256u + c + 1;
@@ -261,7 +261,7 @@ private:
     SlidingHistory history_;
     uint8_t* const followers_;
     std::array<uint8_t, 256> setSizes_{};
-    int32_t left_;  // bytes still to produce
+    int64_t left_;  // bytes still to produce
     uint8_t previous_ = 0;
     RunState run_ = RunState::Literal;
     uint8_t marker_ = 0;   // the byte after DLE

@@ -1,8 +1,8 @@
 // Packing of one file with zlib (raw Deflate, no zlib wrapper). A piece reads its 32 KiB of
 // dictionary and its own bytes with one seek; the CRC-32 of the whole file is combined from
-// the pieces' CRCs. A file that does not shrink is read a second time into the entry as it
-// is, and must give the same CRC. The encryption header, whose check byte needs the CRC,
-// goes in front last, and everything is encrypted in place.
+// the pieces' CRCs. A file of one piece that does not shrink is read a second time into the
+// entry as it is, and must give the same CRC. The encryption header, whose check byte needs
+// the CRC, goes in front last, and everything is encrypted in place.
 #include "PackFile.h"
 
 #include "Encryption.h"
@@ -41,7 +41,7 @@ public:
             throw std::runtime_error("zlib refused a Deflate dictionary");
     }
 
-    // Compresses the bytes onto the end of out; flush is Z_NO_FLUSH, Z_SYNC_FLUSH or Z_FINISH.
+    // Compresses the bytes onto the end of out; flush is Z_SYNC_FLUSH or Z_FINISH.
     void Add(const uint8_t* data, std::size_t count, int flush, std::vector<uint8_t>& out) {
         stream_.next_in = const_cast<Bytef*>(data);
         stream_.avail_in = static_cast<uInt>(count);
@@ -62,10 +62,6 @@ private:
     z_stream stream_{};
 };
 
-uint32_t Crc(const uint8_t* data, std::size_t count) {
-    return static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), data, static_cast<uInt>(count)));
-}
-
 // Reads up to count bytes; fewer only at the end of the file.
 std::size_t ReadUpTo(TFileStream& file, uint8_t* data, std::size_t count) {
     std::size_t done = 0;
@@ -78,6 +74,11 @@ std::size_t ReadUpTo(TFileStream& file, uint8_t* data, std::size_t count) {
     return done;
 }
 
+bool AtEnd(TFileStream& file) {
+    uint8_t extra;
+    return file.Read(&extra, 1) == 0;
+}
+
 [[noreturn]] void FileChanged(const std::string& path) {
     throw std::runtime_error(path + ": the file changed while it was being packed");
 }
@@ -85,16 +86,19 @@ std::size_t ReadUpTo(TFileStream& file, uint8_t* data, std::size_t count) {
 // The file's bytes as they are, behind room for the encryption header.
 std::vector<uint8_t> ReadStored(const std::string& path, const TPackedFile& packed) {
     TFileStream file(path, fmOpenRead | fmShareDenyWrite);
-    std::vector<uint8_t> out(zipformat::EncryptionHeaderSize + packed.UncompressedSize);
+    const auto size = static_cast<std::size_t>(packed.UncompressedSize);
+    std::vector<uint8_t> out(zipformat::EncryptionHeaderSize + size);
     uint8_t* data = out.data() + zipformat::EncryptionHeaderSize;
-    uint8_t extra;
-    if (ReadUpTo(file, data, packed.UncompressedSize) != packed.UncompressedSize || file.Read(&extra, 1) != 0 ||
-        Crc(data, packed.UncompressedSize) != packed.Crc32)
+    if (ReadUpTo(file, data, size) != size || !AtEnd(file) || AddCrc32(0, data, size) != packed.Crc32)
         FileChanged(path);
     return out;
 }
 
 }  // namespace
+
+uint32_t AddCrc32(uint32_t crc, const uint8_t* data, std::size_t count) {
+    return static_cast<uint32_t>(crc32(crc, data, static_cast<uInt>(count)));
+}
 
 uint64_t PieceCount(uint64_t fileSize) { return std::max<uint64_t>(1, (fileSize + PieceSize - 1) / PieceSize); }
 
@@ -105,51 +109,42 @@ TDeflatedPiece DeflatePiece(const std::string& path, uint64_t piece, bool last) 
     file.Seek(static_cast<int64_t>(start - dictionary), soBeginning);
     std::vector<uint8_t> input(dictionary + PieceSize);
     if (ReadUpTo(file, input.data(), dictionary) != dictionary) FileChanged(path);
+    const std::size_t got = ReadUpTo(file, input.data() + dictionary, PieceSize);
+    if (last ? !AtEnd(file) : got < PieceSize) FileChanged(path);
     RawDeflater deflater;
     deflater.SetDictionary(input.data(), dictionary);
     TDeflatedPiece result;
-    result.Crc32 = Crc(nullptr, 0);
-    for (;;) {
-        const std::size_t got = ReadUpTo(file, input.data() + dictionary, PieceSize);
-        const bool end = got < PieceSize || !last;
-        if (!last && got < PieceSize) FileChanged(path);
-        result.Crc32 = static_cast<uint32_t>(crc32(result.Crc32, input.data() + dictionary, static_cast<uInt>(got)));
-        result.Size += got;
-        if (result.Size > LargestSize) throw std::runtime_error(path + ": larger than the 4 GiB an archive entry can hold");
-        deflater.Add(input.data() + dictionary, got, !end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH, result.Bytes);
-        if (end) break;
-    }
+    result.Crc32 = AddCrc32(0, input.data() + dictionary, got);
+    result.Size = got;
+    deflater.Add(input.data() + dictionary, got, last ? Z_FINISH : Z_SYNC_FLUSH, result.Bytes);
     return result;
 }
 
-TPackedFile JoinPieces(const std::string& path, std::vector<TDeflatedPiece>& pieces, const std::string& password) {
+TPackedFile SealFile(const std::string& path, TDeflatedPiece& piece, const std::string& password) {
     TPackedFile packed;
-    packed.Method = zipformat::MethodDeflated;
-    packed.Crc32 = Crc(nullptr, 0);
-    std::size_t deflated = 0;
-    for (const TDeflatedPiece& piece : pieces) {
-        packed.Crc32 = static_cast<uint32_t>(crc32_combine(packed.Crc32, piece.Crc32, static_cast<z_off_t>(piece.Size)));
-        packed.UncompressedSize += piece.Size;
-        deflated += piece.Bytes.size();
-    }
-    if (packed.UncompressedSize > LargestSize)
-        throw std::runtime_error(path + ": larger than the 4 GiB an archive entry can hold");
-    if (deflated >= packed.UncompressedSize) {
+    packed.Crc32 = piece.Crc32;
+    packed.UncompressedSize = piece.Size;
+    if (piece.Bytes.size() >= piece.Size) {
         packed.Method = zipformat::MethodStored;
         packed.Bytes = ReadStored(path, packed);
     } else {
-        packed.Bytes.reserve(zipformat::EncryptionHeaderSize + deflated);
+        packed.Method = zipformat::MethodDeflated;
+        packed.Bytes.reserve(zipformat::EncryptionHeaderSize + piece.Bytes.size());
         packed.Bytes.resize(zipformat::EncryptionHeaderSize);
-        for (TDeflatedPiece& piece : pieces) {
-            packed.Bytes.insert(packed.Bytes.end(), piece.Bytes.begin(), piece.Bytes.end());
-            piece.Bytes = {};
-        }
+        packed.Bytes.insert(packed.Bytes.end(), piece.Bytes.begin(), piece.Bytes.end());
+        piece.Bytes = {};
     }
     TraditionalEncryptor encryptor(password);
     encryptor.EncryptHeader(packed.Bytes.data(), packed.Crc32);
     encryptor.EncryptBuffer(packed.Bytes.data() + zipformat::EncryptionHeaderSize,
                             packed.Bytes.size() - zipformat::EncryptionHeaderSize);
     return packed;
+}
+
+void PieceSum::Add(const TDeflatedPiece& piece) {
+    crc32_ = static_cast<uint32_t>(crc32_combine(crc32_, piece.Crc32, static_cast<z_off_t>(piece.Size)));
+    size_ += piece.Size;
+    deflated_ += piece.Bytes.size();
 }
 
 }  // namespace zipwrite
