@@ -10,6 +10,7 @@
 
 #include "platform/Stream.h"
 #include "zip/decode/Crypt.h"
+#include "zip/decode/DecryptAhead.h"
 
 #include <cstdint>
 #include <memory>
@@ -119,6 +120,11 @@ struct DecodeState {
     TraditionalCipher Keys;      // the cipher state of an encrypted entry
     uint32_t RunningCRC = 0xFFFFFFFF;
     DecodeHost* Host = nullptr;
+    // An encrypted entry's next chunk is read at a refill and decrypted on a second core
+    // while the decoder works through the one it was given (off: all on this thread). The
+    // reading still happens at refills, on this thread, and only within the current part,
+    // so a spanned set switches parts exactly when it would without it.
+    bool DecryptOnSecondCore = false;
 
     static constexpr int32_t InputOverrunLimit = 64;
 
@@ -127,6 +133,18 @@ private:
     // Reads n bytes into dest, continuing on the next part of a spanned set; raises
     // EFatalUnzipError "Premature end of file reached" when the archive ends.
     void ReadCompressed(uint8_t* dest, int32_t n);
+    // The chunk after the one just given to the decoder: read it now and decrypt it on the
+    // second core, when that is on and the current part holds the whole chunk.
+    bool MayReadAhead();
+    void StartReadAhead();
+    // Waits for a chunk still being decrypted and forgets it (the next entry, a new header).
+    void DropReadAhead();
+
+    std::unique_ptr<uint8_t[]> AheadBuffer;  // InBufferSize + 1 bytes, made on first use
+    int32_t AheadCount = -1;                 // bytes read ahead into AheadBuffer; -1: none
+    int64_t PartBytesLeft = -1;              // bytes of Input after what was read; -1: not known
+    std::unique_ptr<DecryptAhead> Ahead;     // last: its thread ends before the buffers go
+
     friend void DecodeStored(DecodeState& state);
     friend uint8_t CheckEncryptionHeader(DecodeState& state, const std::string& password);
 };
