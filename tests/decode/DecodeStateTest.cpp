@@ -280,6 +280,7 @@ TEST(DecryptOnSecondCore, SameBytesEventsAndPartsAsOnOneThread) {
         }
         EXPECT_EQ(hosts[1].refills, hosts[0].refills);
         EXPECT_EQ(hosts[1].chunks, hosts[0].chunks);
+        EXPECT_EQ(hosts[1].partAsked, hosts[0].partAsked);
     }
 }
 
