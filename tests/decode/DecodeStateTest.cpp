@@ -110,6 +110,20 @@ TEST(DecoderInput, ShortReadOfAnUnspannedArchiveIsAPrematureEnd) {
     }
 }
 
+// Spreads an entry's bytes over the parts of a spanned set: the first cut (or all of them,
+// without cuts) in the first part, the rest in the parts that the host serves.
+void LayOutParts(const std::vector<uint8_t>& bytes, const std::vector<size_t>& cuts, EntrySpec& spec,
+                 TestHost& host) {
+    size_t start = 0;
+    for (size_t cut : cuts) {
+        std::vector<uint8_t> part(bytes.begin() + start, bytes.begin() + start + cut);
+        if (start == 0) spec.data = part; else host.AddPart(part);
+        start += cut;
+    }
+    std::vector<uint8_t> rest(bytes.begin() + start, bytes.end());
+    if (start == 0) spec.data = rest; else host.AddPart(rest);
+}
+
 // The data of an encrypted entry spread over parts of a spanned set, split at various
 // points (also inside the encryption header): one continuous keystream.
 TEST(DecoderInput, EncryptedDataContinuesOverParts) {
@@ -132,13 +146,7 @@ TEST(DecoderInput, EncryptedDataContinuesOverParts) {
             spec.compressedSize = static_cast<uint32_t>(encrypted.size());
             spec.password = "spanned";
             spec.host = &host;
-            size_t start = 0;
-            for (size_t cut : cuts) {
-                std::vector<uint8_t> part(encrypted.begin() + start, encrypted.begin() + start + cut);
-                if (start == 0) spec.data = part; else host.AddPart(part);
-                start += cut;
-            }
-            host.AddPart(std::vector<uint8_t>(encrypted.begin() + start, encrypted.end()));
+            LayOutParts(encrypted, cuts, spec, host);
             DecodeOutcome outcome = RunDecoder(spec);
             EXPECT_EQ(outcome.checkByte, 0xC3);
             EXPECT_EQ(outcome.output, plain) << "first cut " << cuts[0];
@@ -266,14 +274,7 @@ TEST(DecryptOnSecondCore, SameBytesEventsAndPartsAsOnOneThread) {
             spec.password = "ahead";
             spec.host = &host;
             spec.state = &state;
-            size_t start = 0;
-            for (size_t cut : cuts) {
-                std::vector<uint8_t> part(encrypted.begin() + start, encrypted.begin() + start + cut);
-                if (start == 0) spec.data = part; else host.AddPart(part);
-                start += cut;
-            }
-            std::vector<uint8_t> rest(encrypted.begin() + start, encrypted.end());
-            if (start == 0) spec.data = rest; else host.AddPart(rest);
+            LayOutParts(encrypted, cuts, spec, host);
             DecodeOutcome outcome = RunDecoder(spec);
             EXPECT_EQ(outcome.output, plain) << "parts " << cuts.size() + 1 << ", second core " << secondCore;
             EXPECT_EQ(host.partsTaken, host.parts.size());
