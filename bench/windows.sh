@@ -46,6 +46,9 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 
 # A Linux path as Windows programs under Wine see it (drive Z: is the Linux root).
 windows_path() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
+# The same in single quotes, for a hyperfine command line (its splitting takes backslashes
+# as escapes outside quotes).
+quoted_windows_path() { printf "'%s'" "$(windows_path "$1")"; }
 load() { echo "bench: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"; }
 
 # hyperfine over the commands; the mean times, in order, one a line.
@@ -80,13 +83,13 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
 # --- the decoders of the Windows build against the Linux build ------------------------------
 # Start-up: mvunzip.exe testing a one-file archive of a few kilobytes.
-startup=$(mean_times "wine $mvunzip_exe --threads 1 -t -q $(windows_path "$work/small.zip")")
+startup=$(mean_times "wine $mvunzip_exe --threads 1 -t -q $(quoted_windows_path "$work/small.zip")")
 echo
 echo "== The Windows build ($(file -b "$mvunzip_exe" | cut -d, -f1)) under Wine against the 64-bit Linux build, test on one core"
 printf '  Wine start-up, taken off: %.3f s\n' "$startup"
 row() {  # row TITLE ARCHIVE: one archive tested by both builds
   local title=$1 archive=$2 times
-  times=$(mean_times "wine $mvunzip_exe --threads 1 -t -q $(windows_path "$archive")" \
+  times=$(mean_times "wine $mvunzip_exe --threads 1 -t -q $(quoted_windows_path "$archive")" \
     "$mvunzip --threads 1 -t -q $archive")
   awk -v title="$title" -v startup="$startup" 'NR == 1 { w = $1 } NR == 2 { l = $1 }
     END { printf "  %-34s Windows %7.3f s, Linux %7.3f s, ratio %.2f (target at most 1.20)\n",
@@ -165,9 +168,11 @@ fresh() {  # fresh DEST: the demo's destination as before an installation, no pr
 echo
 echo "== Installing the demo payload ($(du -m "$dist/setup.dat" | cut -f1) MB setup.dat, one large entry) under Wine, fresh destination per run"
 hyperfine -N --warmup 1 --runs "$runs" --style none --export-csv "$out/install.csv" \
-  --prepare "bash -c \"$(fresh "$dest")\"" "wine $dist/setup.exe" \
-  --prepare "bash -c \"$(fresh "$nsis_dest")\"" "wine $nsis_setup /S /D=$(windows_path "$nsis_dest")" \
-  --prepare "rm -rf $floor" "wine $mvunzip_exe -q -o -P $password -d $(windows_path "$floor") $(windows_path "$dist/setup.dat")" \
+  --prepare "bash -c \"$(fresh "$dest")\"" "wine $(quoted_windows_path "$dist/setup.exe")" \
+  --prepare "bash -c \"$(fresh "$nsis_dest")\"" \
+  "wine $(quoted_windows_path "$nsis_setup") /S '/D=$(windows_path "$nsis_dest")'" \
+  --prepare "rm -rf $floor" \
+  "wine $mvunzip_exe -q -o -P $password -d $(quoted_windows_path "$floor") $(quoted_windows_path "$dist/setup.dat")" \
   >/dev/null
 [ -f "$dest/$large_file" ] && cmp -s "$dest/$large_file" "$payload/$large_file" ||
   echo "  warning: setup.exe did not install the payload"
