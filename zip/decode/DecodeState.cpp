@@ -74,12 +74,15 @@ void DecodeState::ReadCompressed(uint8_t* dest, int32_t n) {
 bool DecodeState::RefillInput() {
     if (Host) Host->BeforeRefill();
     int32_t n = 0;
-    if (AheadCount >= 0) {
-        // Read at the last refill and decrypted meanwhile.
-        Ahead->Wait();
-        std::swap(InBuffer, AheadBuffer);
-        n = AheadCount;
-        AheadCount = -1;
+    if (AheadCount > 0) {
+        // Read at an earlier refill and decrypted meanwhile; its buffer takes the place of
+        // InBuffer, whose bytes are used up.
+        AheadChunk& chunk = AheadChunks[AheadFirst];
+        Ahead->WaitFor(chunk.number);
+        std::swap(InBuffer, chunk.buffer);
+        n = chunk.count;
+        AheadFirst = (AheadFirst + 1) % AheadDepth;
+        --AheadCount;
     } else {
         n = NextChunkSize(CompressedSize, InBufferSize);
         CompressedSize -= static_cast<uint32_t>(n);
@@ -88,7 +91,7 @@ bool DecodeState::RefillInput() {
     }
     InCount = static_cast<uint16_t>(n);
     InPos = InBuffer.get();
-    if (MayReadAhead()) StartReadAhead();
+    while (AheadCount < AheadDepth && MayReadAhead()) StartReadAhead();
     return n > 0;
 }
 
@@ -99,18 +102,20 @@ bool DecodeState::MayReadAhead() {
 }
 
 void DecodeState::StartReadAhead() {
-    if (!AheadBuffer) AheadBuffer = std::make_unique<uint8_t[]>(InBufferSize + 1);
+    AheadChunk& chunk = AheadChunks[(AheadFirst + AheadCount) % AheadDepth];
+    if (!chunk.buffer) chunk.buffer = std::make_unique<uint8_t[]>(InBufferSize + 1);
     if (!Ahead) Ahead = std::make_unique<DecryptAhead>();
-    const int32_t n = NextChunkSize(CompressedSize, InBufferSize);
-    CompressedSize -= static_cast<uint32_t>(n);
-    ReadCompressed(AheadBuffer.get(), n);
-    AheadCount = n;
-    Ahead->Start(AheadBuffer.get(), static_cast<size_t>(n), Keys);
+    chunk.count = NextChunkSize(CompressedSize, InBufferSize);
+    CompressedSize -= static_cast<uint32_t>(chunk.count);
+    ReadCompressed(chunk.buffer.get(), chunk.count);
+    chunk.number = Ahead->Queue(chunk.buffer.get(), static_cast<size_t>(chunk.count), Keys);
+    ++AheadCount;
 }
 
 void DecodeState::DropReadAhead() {
-    if (Ahead) Ahead->Wait();
-    AheadCount = -1;
+    if (Ahead) Ahead->WaitForAll();
+    AheadFirst = 0;
+    AheadCount = 0;
     PartBytesLeft = -1;
 }
 

@@ -120,7 +120,7 @@ struct DecodeState {
     TraditionalCipher Keys;      // the cipher state of an encrypted entry
     uint32_t RunningCRC = 0xFFFFFFFF;
     DecodeHost* Host = nullptr;
-    // An encrypted entry's next chunk is read at a refill and decrypted on a second core
+    // An encrypted entry's next chunks are read at a refill and decrypted on a second core
     // while the decoder works through the one it was given (off: all on this thread). The
     // reading still happens at refills, on this thread, and only within the current part,
     // so a spanned set switches parts exactly when it would without it.
@@ -133,17 +133,26 @@ private:
     // Reads n bytes into dest, continuing on the next part of a spanned set; raises
     // EFatalUnzipError "Premature end of file reached" when the archive ends.
     void ReadCompressed(uint8_t* dest, int32_t n);
-    // The chunk after the one just given to the decoder: read it now and decrypt it on the
-    // second core, when that is on and the current part holds the whole chunk.
+    // The chunks after the one just given to the decoder: read them now and queue them for
+    // decryption on the second core, when that is on and the current part holds each
+    // whole chunk, up to AheadDepth chunks ahead.
     bool MayReadAhead();
     void StartReadAhead();
-    // Waits for a chunk still being decrypted and forgets it (the next entry, a new header).
+    // Waits for the chunks still being decrypted and forgets them (the next entry, a new
+    // encryption header).
     void DropReadAhead();
 
-    std::unique_ptr<uint8_t[]> AheadBuffer;  // InBufferSize + 1 bytes, made on first use
-    int32_t AheadCount = -1;                 // bytes read ahead into AheadBuffer; -1: none
-    int64_t PartBytesLeft = -1;              // bytes of Input after what was read; -1: not known
-    std::unique_ptr<DecryptAhead> Ahead;     // last: its thread ends before the buffers go
+    static constexpr int AheadDepth = 16;  // about 2 ms of decryption in hand
+    struct AheadChunk {
+        std::unique_ptr<uint8_t[]> buffer;  // InBufferSize + 1 bytes, made on first use
+        int32_t count = 0;
+        uint64_t number = 0;                // in the worker's queue
+    };
+    AheadChunk AheadChunks[AheadDepth];     // a ring: AheadCount chunks from AheadFirst on
+    int AheadFirst = 0;
+    int AheadCount = 0;
+    int64_t PartBytesLeft = -1;             // bytes of Input after what was read; -1: not known
+    std::unique_ptr<DecryptAhead> Ahead;    // last: its thread ends before the buffers go
 
     friend void DecodeStored(DecodeState& state);
     friend uint8_t CheckEncryptionHeader(DecodeState& state, const std::string& password);

@@ -1,11 +1,12 @@
 // Decryption on a second core: while a decoder works through one chunk of an encrypted
-// entry's compressed bytes, a worker thread decrypts the next chunk, which the input has
-// already read. The cipher itself stays serial (each chunk continues the keys of the one
-// before), so the worker takes one chunk at a time and the decoder waits for it only when
-// it needs that chunk before the worker is done.
+// entry's compressed bytes, a worker thread decrypts the chunks after it, which the input
+// has already read. The cipher itself stays serial (each chunk continues the keys of the one
+// before), so the worker takes the chunks one by one in the order they were queued. Several
+// chunks wait in the queue, so that neither side sleeps on the other at every chunk: the
+// worker goes on while the decoder's thread is being woken, and the other way round.
 //
-// One object serves one decoder state; its thread is started by the first chunk handed
-// over and ends with the object.
+// One object serves one decoder state; its thread is started by the first chunk queued and
+// ends with the object.
 #pragma once
 
 #include "zip/decode/Crypt.h"
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -23,25 +25,32 @@ public:
     DecryptAhead() = default;
     DecryptAhead(const DecryptAhead&) = delete;
     DecryptAhead& operator=(const DecryptAhead&) = delete;
-    ~DecryptAhead();  // waits for the chunk in hand, then ends the thread
+    ~DecryptAhead();  // waits for the queued chunks, then ends the thread
 
-    // Hands over n bytes at data to be decrypted in place with keys, and returns at once.
-    // data and keys belong to the worker until Wait returns; one chunk at a time.
-    void Start(uint8_t* data, size_t n, TraditionalCipher& keys);
-    // Returns once the chunk handed over last is decrypted (at once when there is none).
-    void Wait();
+    // Queues n bytes at data to be decrypted in place with keys, after the chunks queued
+    // before; returns the chunk's number for WaitFor. data and keys belong to the worker
+    // until WaitFor of this chunk (or WaitForAll) returns.
+    uint64_t Queue(uint8_t* data, size_t n, TraditionalCipher& keys);
+    // Returns once chunk number `chunk` is decrypted.
+    void WaitFor(uint64_t chunk);
+    // Returns once every queued chunk is decrypted.
+    void WaitForAll();
 
 private:
+    struct Chunk {
+        uint8_t* data;
+        size_t count;
+        TraditionalCipher* keys;
+    };
     void Run();
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    uint8_t* data_ = nullptr;
-    size_t count_ = 0;
-    TraditionalCipher* keys_ = nullptr;
-    bool pending_ = false;  // a chunk is handed over and not yet decrypted
+    std::deque<Chunk> waiting_;  // queued, not yet taken by the worker
+    uint64_t queued_ = 0;        // chunks queued so far
+    uint64_t decrypted_ = 0;     // chunks decrypted so far (they are done in order)
     bool stopping_ = false;
-    std::thread worker_;    // last: started after, and joined before, the fields above go
+    std::thread worker_;         // last: started after, and joined before, the fields above go
 };
 
 }  // namespace decode
