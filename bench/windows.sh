@@ -167,7 +167,8 @@ fresh() {  # fresh DEST: the demo's destination as before an installation, no pr
 }
 echo
 echo "== Installing the demo payload ($(du -m "$dist/setup.dat" | cut -f1) MB setup.dat, one large entry) under Wine, fresh destination per run"
-hyperfine -N --warmup 1 --runs "$runs" --style none --export-csv "$out/install.csv" \
+# Exit codes are not judged here (-i): the check of the installed file below is.
+hyperfine -N -i --warmup 1 --runs "$runs" --style none --export-csv "$out/install.csv" \
   --prepare "bash -c \"$(fresh "$dest")\"" "wine $(quoted_windows_path "$dist/setup.exe")" \
   --prepare "bash -c \"$(fresh "$nsis_dest")\"" \
   "wine $(quoted_windows_path "$nsis_setup") /S '/D=$(windows_path "$nsis_dest")'" \
