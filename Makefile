@@ -7,7 +7,8 @@
 #   make demo    the product's life on the bundled demo: an unattended installation under
 #                Wine on a virtual screen and its removal by the uninstaller (GUI=1: both
 #                interactively, on the display)
-#   make bench   speed and memory against the common unzip tools
+#   make bench   speed and memory against the common unzip tools; the Windows build under
+#                Wine against the Linux build, and setup.exe against an NSIS installer
 #   make fuzz    each fuzzer for longer (FUZZ_SECONDS, default 600)
 
 BUILD ?= build
@@ -85,8 +86,8 @@ demo: setup
 	@cmake --build $(BUILD)/windows -j $(JOBS) --target setup remvalo mvdemo mvpack
 	@bash scripts/demo.sh $(BUILD)/windows $(if $(filter 1,$(GUI)),--gui)
 
-bench: linux
-	@bash bench/run.sh $(BUILD)/linux
+bench: linux windows
+	@bash bench/run.sh $(BUILD)/linux $(BUILD)/windows
 
 fuzz: fuzzers
 	@bash scripts/fuzz.sh $(BUILD)/fuzz $(FUZZ_SECONDS)

@@ -8,9 +8,13 @@
 # one-entry archive, tested against libdeflate-gunzip -t of the same tar as gzip -9 (one
 # stream on one core). The pre-Deflate methods: the three archives of ../shared/bench. Prints each peer's mean time, our ratio to the fastest peer, and
 # our peak memory on a small and a large archive (it should not grow with the archive).
-# Usage: bench/run.sh LINUX_BUILD_DIR
+# The traditional decryption alone (crypt_bench, MB/s). With a Windows build as well, its
+# rows under Wine follow (bench/windows.sh): the 32-bit decoders against these, its
+# decryption, and the installation of the demo payload by setup.exe against NSIS.
+# Usage: bench/run.sh LINUX_BUILD_DIR [WINDOWS_BUILD_DIR]
 set -euo pipefail
 build=$(cd "$1" && pwd)
+windows_build=${2:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 shared=$(cd "$root/../shared" && pwd)
 mvunzip=$build/tools/mvunzip/mvunzip
@@ -145,5 +149,13 @@ compare "Reduce (factor 2), test on one core, against Implode of the same conten
   "$one -t -q $reduce" "$one -t -q $shared/bench/legacy-implode.zip"
 bytes=$(unzip -Zt "$reduce" | awk '{ print $3 }')
 awk -F, -v bytes="$bytes" 'NR == 2 { printf "  Reduce: %.0f MB/s of output\n", bytes / $2 / 1e6 }' "$work/result.csv"
+
+echo
+echo "== Traditional decryption (one core)"
+echo "  $("$build/bench/crypt_bench" 64 3)"
 echo
 load
+
+if [ -n "$windows_build" ]; then
+  xvfb-run -a -s "-screen 0 1024x768x24" bash "$root/bench/windows.sh" "$build" "$windows_build"
+fi

@@ -34,6 +34,7 @@
 # Usage: demo.sh WINDOWS_BUILD_DIR [--gui]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/wine-loader.sh"  # $WINE, the loader that runs the build's programs here
 build=$(cd "$1" && pwd)
 gui=${2:-}
 
@@ -226,7 +227,7 @@ show_shortcuts() {
 
 # Wine's own list of installed programs ("key|||name"), as `wine uninstaller --list` gives it.
 installed_programs() {
-  WINEPREFIX=$MORVANE_WINEPREFIX WINEDEBUG=-all wine uninstaller --list 2>/dev/null | tr -d '\r'
+  WINEPREFIX=$MORVANE_WINEPREFIX WINEDEBUG=-all "$WINE" uninstaller --list 2>/dev/null | tr -d '\r'
 }
 
 # The installation's entry in the list of installed programs (the 32-bit view of the
@@ -242,7 +243,7 @@ show_installed_programs() {
     return
   fi
   echo; echo "== its entry: HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$key (32-bit view)"
-  WINEPREFIX=$MORVANE_WINEPREFIX WINEDEBUG=-all wine reg query \
+  WINEPREFIX=$MORVANE_WINEPREFIX WINEDEBUG=-all "$WINE" reg query \
     "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$key" /reg:32 2>/dev/null |
     tr -d '\r' | sed -n 's/^ \{4\}/  /p'
   wine_settle

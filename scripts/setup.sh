@@ -30,6 +30,9 @@ declare -A probe=(
   [time]=/usr/bin/time
   [locales]=/usr/sbin/locale-gen
   [libdeflate-tools]=/usr/bin/libdeflate-gunzip
+  # the bench's peer installer (makensis) and the bitness of the programs it compares
+  [nsis]=/usr/bin/makensis
+  [file]=/usr/bin/file
   [zlib1g-dev]=/usr/include/zlib.h
   [libz-mingw-w64-dev]=/usr/i686-w64-mingw32/lib/libz.a
   # zones with summer time for the date conversion tests

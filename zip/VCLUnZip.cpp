@@ -11,6 +11,7 @@
 #include "zip/ZipExceptions.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -131,6 +132,7 @@ int TVCLUnZip::RunExtraction() {
 
     decode_ = std::make_unique<decode::DecodeState>();
     decode_->Host = this;
+    decode_->DecryptOnSecondCore = DecryptOnSecondCore && std::thread::hardware_concurrency() > 1;
     if (!destDir_.empty() && !TestMode && !platform::DirectoryExists(destDir_))
         platform::ForceDirectories(destDir_);
     if (endCentral_.ThisDisk > 0 && sortMode_ != ByNone) {

@@ -102,6 +102,9 @@ public:
     // Decode, check and report every entry as usual, but write nothing: no folder, no file,
     // no overwrite question, no attributes or time. Event paths are those it would have had.
     bool TestMode = false;
+    // Decrypt a large encrypted entry on a second core while it is decoded (when the
+    // machine has one); a caller that runs several components at once turns it off.
+    bool DecryptOnSecondCore = true;
     std::string Password;
 
     // --- events -----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace decode_test {
@@ -19,6 +20,7 @@ class TestHost : public decode::DecodeHost {
 public:
     void BeforeRefill() override { ++refills; }
     TStream* NextPart() override {
+        partAsked.push_back({refills, chunks.size()});
         return partsTaken < parts.size() ? parts[partsTaken++].get() : nullptr;
     }
     void ChunkWritten(int32_t count, int64_t bytesWritten) override {
@@ -34,6 +36,8 @@ public:
     int refills = 0;
     std::vector<int32_t> chunks;  // each chunk written
     std::vector<int64_t> totals;  // the entry's bytes written after each chunk
+    // When each next part was asked for: the refills and the chunks written until then.
+    std::vector<std::pair<int, size_t>> partAsked;
 };
 
 using Decoder = void (*)(decode::DecodeState&);

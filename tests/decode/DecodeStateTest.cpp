@@ -110,6 +110,20 @@ TEST(DecoderInput, ShortReadOfAnUnspannedArchiveIsAPrematureEnd) {
     }
 }
 
+// Spreads an entry's bytes over the parts of a spanned set: the first cut (or all of them,
+// without cuts) in the first part, the rest in the parts that the host serves.
+void LayOutParts(const std::vector<uint8_t>& bytes, const std::vector<size_t>& cuts, EntrySpec& spec,
+                 TestHost& host) {
+    size_t start = 0;
+    for (size_t cut : cuts) {
+        std::vector<uint8_t> part(bytes.begin() + start, bytes.begin() + start + cut);
+        if (start == 0) spec.data = part; else host.AddPart(part);
+        start += cut;
+    }
+    std::vector<uint8_t> rest(bytes.begin() + start, bytes.end());
+    if (start == 0) spec.data = rest; else host.AddPart(rest);
+}
+
 // The data of an encrypted entry spread over parts of a spanned set, split at various
 // points (also inside the encryption header): one continuous keystream.
 TEST(DecoderInput, EncryptedDataContinuesOverParts) {
@@ -132,13 +146,7 @@ TEST(DecoderInput, EncryptedDataContinuesOverParts) {
             spec.compressedSize = static_cast<uint32_t>(encrypted.size());
             spec.password = "spanned";
             spec.host = &host;
-            size_t start = 0;
-            for (size_t cut : cuts) {
-                std::vector<uint8_t> part(encrypted.begin() + start, encrypted.begin() + start + cut);
-                if (start == 0) spec.data = part; else host.AddPart(part);
-                start += cut;
-            }
-            host.AddPart(std::vector<uint8_t>(encrypted.begin() + start, encrypted.end()));
+            LayOutParts(encrypted, cuts, spec, host);
             DecodeOutcome outcome = RunDecoder(spec);
             EXPECT_EQ(outcome.checkByte, 0xC3);
             EXPECT_EQ(outcome.output, plain) << "first cut " << cuts[0];
@@ -238,6 +246,79 @@ TEST(EncryptionHeader, StatedSizeBelowTheHeaderLeavesNoData) {
     DecodeOutcome outcome = RunDecoder(spec);
     EXPECT_TRUE(outcome.output.empty());
     EXPECT_EQ(outcome.crc, 0u);
+}
+
+// --- decryption on a second core ----------------------------------------------------------
+
+// An encrypted Deflate entry of several chunks, whole in one part and spread over parts at
+// various points (inside a chunk, at a chunk's end, one byte into the next): decrypting
+// ahead on a second core gives the same bytes, the same refills and output chunks, and the
+// same parts taken at the same time as decrypting on one thread.
+TEST(DecryptOnSecondCore, SameBytesEventsAndPartsAsOnOneThread) {
+    std::vector<uint8_t> plain = TestBytes(90000, 21, false);
+    BitWriter stream;
+    for (size_t at = 0; at < plain.size(); at += 30000)
+        StoredBlock(stream, at + 30000 >= plain.size(),
+                    std::vector<uint8_t>(plain.begin() + at, plain.begin() + at + 30000));
+    std::vector<uint8_t> encrypted = Encrypt("ahead", 0x7E, stream.Finish());
+    const std::vector<std::vector<size_t>> layouts = {{}, {40000}, {16012}, {16013, 16000}, {50000, 1}};
+
+    for (const std::vector<size_t>& cuts : layouts) {
+        TestHost hosts[2];
+        for (bool secondCore : {false, true}) {
+            TestHost& host = hosts[secondCore];
+            decode::DecodeState state;
+            state.DecryptOnSecondCore = secondCore;
+            EntrySpec spec;
+            spec.compressedSize = static_cast<uint32_t>(encrypted.size());
+            spec.password = "ahead";
+            spec.host = &host;
+            spec.state = &state;
+            LayOutParts(encrypted, cuts, spec, host);
+            DecodeOutcome outcome = RunDecoder(spec);
+            EXPECT_EQ(outcome.output, plain) << "parts " << cuts.size() + 1 << ", second core " << secondCore;
+            EXPECT_EQ(host.partsTaken, host.parts.size());
+        }
+        EXPECT_EQ(hosts[1].refills, hosts[0].refills);
+        EXPECT_EQ(hosts[1].chunks, hosts[0].chunks);
+        EXPECT_EQ(hosts[1].partAsked, hosts[0].partAsked);
+    }
+}
+
+// An entry that ends while its next chunk is being decrypted (the size check stops it) and
+// one that is damaged (its Deflate data stops early): the decoder state then serves the
+// next encrypted entry with keys of its own, and it decodes in full.
+TEST(DecryptOnSecondCore, AnEntryEndedEarlyLeavesNothingToTheNext) {
+    std::vector<uint8_t> plain = TestBytes(60000, 22, false);
+    BitWriter stream;
+    StoredBlock(stream, true, plain);
+    const std::vector<uint8_t> data = stream.Finish();
+    std::vector<uint8_t> damaged = data;
+    damaged[0] = 0x07;  // a final block of the reserved type 3
+    decode::DecodeState state;
+    state.DecryptOnSecondCore = true;
+
+    EntrySpec cut;
+    cut.data = Encrypt("first", 0x01, data);
+    cut.password = "first";
+    cut.uncompressedSize = 20000;
+    cut.state = &state;
+    EXPECT_TRUE(RunDecoder(cut).biggerThanUncompressed);
+
+    EntrySpec broken;
+    broken.data = Encrypt("second", 0x02, damaged);
+    broken.password = "second";
+    broken.state = &state;
+    EXPECT_TRUE(RunDecoder(broken).output.empty());
+
+    EntrySpec next;
+    next.data = Encrypt("third", 0x03, data);
+    next.password = "third";
+    next.state = &state;
+    DecodeOutcome outcome = RunDecoder(next);
+    EXPECT_EQ(outcome.checkByte, 0x03);
+    EXPECT_EQ(outcome.output, plain);
+    EXPECT_EQ(outcome.crc, Crc32(plain));
 }
 
 // --- output --------------------------------------------------------------------------------

@@ -213,6 +213,7 @@ RunCounts ExtractOnWorkers(TVCLUnZip& zip, const ToolOptions& options, int worke
     const TIncompleteZipMode incompleteMode = zip.IncompleteZipMode;
     return RunOnWorkers(zip, workers, showProgress, [&](TVCLUnZip& worker, ReportOutput& output) {
         worker.DoProcessMessages = processMessages;
+        worker.DecryptOnSecondCore = false;  // the workers have the cores
         worker.IncompleteZipMode = incompleteMode;
         worker.SetZipName(archive);
         ApplyOptions(worker, options);

@@ -85,12 +85,28 @@ void TraditionalCipher::InitCipherKeys(const std::string& password) {
     for (char c : password) UpdateCipherKeys(static_cast<uint8_t>(c));
 }
 
+// The same steps as NextKeystreamByte and UpdateCipherKeys, arranged for the processor: each
+// byte waits on the one before it (plaintext, keys, keystream, next plaintext), so the keys
+// stay in registers rather than in the object (which the byte stores could alias), and what
+// does not depend on the plaintext byte (Key1 times the multiplier, Key0 XOR the ciphertext)
+// is computed beside that chain instead of on it.
 void TraditionalCipher::DecryptBuffer(uint8_t* data, size_t n) {
+    constexpr uint32_t Multiplier = 134775813u;
+    uint32_t key0 = Key0, key1 = Key1, key2 = Key2;
     for (size_t i = 0; i < n; ++i) {
-        uint8_t plain = data[i] ^ NextKeystreamByte();
-        data[i] = plain;
-        UpdateCipherKeys(plain);
+        const uint32_t cipher = data[i];
+        const uint32_t key1Scaled = key1 * Multiplier + 1;
+        const uint32_t crcIndexBase = (key0 ^ cipher) & 0xFF;
+        const uint32_t t = (key2 & 0xFFFF) | 2;
+        const uint32_t keystream = ((t * (t ^ 1)) >> 8) & 0xFF;
+        data[i] = static_cast<uint8_t>(cipher ^ keystream);
+        key0 = Slices[0][crcIndexBase ^ keystream] ^ (key0 >> 8);
+        key1 = key1Scaled + (key0 & 0xFF) * Multiplier;
+        key2 = Slices[0][(key2 ^ (key1 >> 24)) & 0xFF] ^ (key2 >> 8);
     }
+    Key0 = key0;
+    Key1 = key1;
+    Key2 = key2;
 }
 
 }  // namespace decode

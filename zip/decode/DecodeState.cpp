@@ -35,6 +35,7 @@ DecodeState::DecodeState()
 
 void DecodeState::ResetForEntry(TStream* input, TStream* output, uint64_t compressedSize,
                                 uint64_t uncompressedSize, bool encrypted) {
+    DropReadAhead();
     Input = input;
     Output = output;
     CompressedSize = compressedSize;
@@ -61,23 +62,62 @@ void DecodeState::ResetForEntry(TStream* input, TStream* output, uint64_t compre
 
 void DecodeState::ReadCompressed(uint8_t* dest, int32_t n) {
     int32_t got = std::max(Input->Read(dest, n), 0);
+    if (got < n) PartBytesLeft = -1;  // the part ends here, or another one follows
     while (got < n) {
         TStream* nextPart = Host ? Host->NextPart() : nullptr;
         if (nextPart == nullptr) throw EFatalUnzipError(PrematureEndMessage);
         Input = nextPart;
         got += std::max(Input->Read(dest + got, n - got), 0);
     }
+    if (PartBytesLeft >= 0) PartBytesLeft -= n;
 }
 
 bool DecodeState::RefillInput() {
     if (Host) Host->BeforeRefill();
-    int32_t n = NextChunkSize(CompressedSize, InBufferSize);
-    CompressedSize -= static_cast<uint64_t>(n);
-    ReadCompressed(InBuffer.get(), n);
-    if (Encrypted) Keys.DecryptBuffer(InBuffer.get(), static_cast<size_t>(n));
+    int32_t n = 0;
+    if (AheadCount > 0) {
+        // Read at an earlier refill and decrypted meanwhile; its buffer takes the place of
+        // InBuffer, whose bytes are used up.
+        AheadChunk& chunk = AheadChunks[AheadFirst];
+        Ahead->WaitFor(chunk.number);
+        std::swap(InBuffer, chunk.buffer);
+        n = chunk.count;
+        AheadFirst = (AheadFirst + 1) % AheadDepth;
+        --AheadCount;
+    } else {
+        n = NextChunkSize(CompressedSize, InBufferSize);
+        CompressedSize -= static_cast<uint64_t>(n);
+        ReadCompressed(InBuffer.get(), n);
+        if (Encrypted) Keys.DecryptBuffer(InBuffer.get(), static_cast<size_t>(n));
+    }
     InCount = static_cast<uint16_t>(n);
     InPos = InBuffer.get();
+    while (AheadCount < AheadDepth && MayReadAhead()) StartReadAhead();
     return n > 0;
+}
+
+bool DecodeState::MayReadAhead() {
+    if (!Encrypted || !DecryptOnSecondCore || CompressedSize == 0) return false;
+    if (PartBytesLeft < 0) PartBytesLeft = Input->Size() - Input->Position();
+    return PartBytesLeft >= NextChunkSize(CompressedSize, InBufferSize);
+}
+
+void DecodeState::StartReadAhead() {
+    AheadChunk& chunk = AheadChunks[(AheadFirst + AheadCount) % AheadDepth];
+    if (!chunk.buffer) chunk.buffer = std::make_unique<uint8_t[]>(InBufferSize + 1);
+    if (!Ahead) Ahead = std::make_unique<DecryptAhead>();
+    chunk.count = NextChunkSize(CompressedSize, InBufferSize);
+    CompressedSize -= static_cast<uint64_t>(chunk.count);
+    ReadCompressed(chunk.buffer.get(), chunk.count);
+    chunk.number = Ahead->Queue(chunk.buffer.get(), static_cast<size_t>(chunk.count), Keys);
+    ++AheadCount;
+}
+
+void DecodeState::DropReadAhead() {
+    if (Ahead) Ahead->WaitForAll();
+    AheadFirst = 0;
+    AheadCount = 0;
+    PartBytesLeft = -1;
 }
 
 void DecodeState::RefillBitBuffer() {
@@ -155,6 +195,7 @@ void DecodeStored(DecodeState& state) {
 
 uint8_t CheckEncryptionHeader(DecodeState& state, const std::string& password) {
     uint8_t header[EncryptionHeaderSize];
+    state.DropReadAhead();  // the keys are the worker's until its chunk is done
     state.ReadCompressed(header, EncryptionHeaderSize);
     // A damaged entry may state fewer compressed bytes than the header alone: it then has
     // no data at all, rather than a count that wraps around to four gigabytes.

@@ -10,6 +10,7 @@
 
 #include "platform/Stream.h"
 #include "zip/decode/Crypt.h"
+#include "zip/decode/DecryptAhead.h"
 
 #include <cstdint>
 #include <memory>
@@ -119,6 +120,11 @@ struct DecodeState {
     TraditionalCipher Keys;      // the cipher state of an encrypted entry
     uint32_t RunningCRC = 0xFFFFFFFF;
     DecodeHost* Host = nullptr;
+    // An encrypted entry's next chunks are read at a refill and decrypted on a second core
+    // while the decoder works through the one it was given (off: all on this thread). The
+    // reading still happens at refills, on this thread, and only within the current part,
+    // so a spanned set switches parts exactly when it would without it.
+    bool DecryptOnSecondCore = false;
 
     static constexpr int32_t InputOverrunLimit = 64;
 
@@ -127,6 +133,27 @@ private:
     // Reads n bytes into dest, continuing on the next part of a spanned set; raises
     // EFatalUnzipError "Premature end of file reached" when the archive ends.
     void ReadCompressed(uint8_t* dest, int32_t n);
+    // The chunks after the one just given to the decoder: read them now and queue them for
+    // decryption on the second core, when that is on and the current part holds each
+    // whole chunk, up to AheadDepth chunks ahead.
+    bool MayReadAhead();
+    void StartReadAhead();
+    // Waits for the chunks still being decrypted and forgets them (the next entry, a new
+    // encryption header).
+    void DropReadAhead();
+
+    static constexpr int AheadDepth = 16;  // about 2 ms of decryption in hand
+    struct AheadChunk {
+        std::unique_ptr<uint8_t[]> buffer;  // InBufferSize + 1 bytes, made on first use
+        int32_t count = 0;
+        uint64_t number = 0;                // in the worker's queue
+    };
+    AheadChunk AheadChunks[AheadDepth];     // a ring: AheadCount chunks from AheadFirst on
+    int AheadFirst = 0;
+    int AheadCount = 0;
+    int64_t PartBytesLeft = -1;             // bytes of Input after what was read; -1: not known
+    std::unique_ptr<DecryptAhead> Ahead;    // last: its thread ends before the buffers go
+
     friend void DecodeStored(DecodeState& state);
     friend uint8_t CheckEncryptionHeader(DecodeState& state, const std::string& password);
 };
