@@ -65,13 +65,15 @@ protected:
         EXPECT_TRUE(folder.EndsNormally());
     }
 
-    // A run on another payload (as setup.dat) that fails while the files are copied.
-    void EndAtDataReadErrorWithPayload(const std::string& payload) {
+    // A run on another payload (as setup.dat) that fails while the progress window shows
+    // status: by default while the files are copied.
+    void EndAtDataReadErrorWithPayload(const std::string& payload,
+                                       const std::string& status = "Morvane Install: copying of files...") {
         platform::DeleteFile(folder.Path() + "\\setup.dat");
         folder.CopyPayload(payload, "setup.dat");
         WriteOverrides();
         folder.Start();
-        EndAtDataReadErrorWhileShowing("Morvane Install: copying of files...");
+        EndAtDataReadErrorWhileShowing(status);
     }
 
     // The log of a fresh installation of the product payload into installDir.
@@ -287,7 +289,8 @@ std::vector<std::string> TreeBelow(const std::string& folder) {
 // stopped) has no directory: the run reads nothing, shows the data-read error and leaves the
 // destination as the failure path does.
 TEST_F(InstallRunTest, PayloadCutShortBeforeItsLastEntryIsReportedAndNothingStays) {
-    ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWithPayload("product-cut.dat"));
+    // Without its directory the part fails as it is opened, before any file is copied.
+    ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWithPayload("product-cut.dat", "Morvane Install: data reading..."));
 
     EXPECT_EQ(TreeBelow(installDir), std::vector<std::string>{"UNINST"})
         << "placed files, staging and created folders are gone";

@@ -44,7 +44,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 grep -q '^message Data-read error. It seems likely that the setup.dat file is corrupted.' <<<"$report" ||
   fail "no data-read error"
 grep -q '^message The Morvane system is installed' <<<"$report" && fail "success was reported"
-grep -q '^exit 0' <<<"$report" || fail "the program did not end by itself"
+grep -q '^exit 1603' <<<"$report" || fail "the program did not end by itself with the failure path's exit code"
 [ ! -e "$install_dir/ZI4Morvane.exe" ] || fail "a placed file was left behind"
 [ ! -e "$install_dir/TEMP" ] || fail "the staging folder was left behind"
 echo "passed"

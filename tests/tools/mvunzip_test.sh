@@ -233,8 +233,8 @@ if [ -z "$runner" ]; then
   check "links again: still a link" test "$(readlink "$x/in")" = target.txt
 else
   check "links: the lines" test "$(grep -v Cannot "$work/err")" = \
-    "$(not_made in target.txt; not_made sub/up ../target.txt; not_made abs /etc/passwd
-       not_made sub/out ../../x; not_made twisty sub/../target.txt; not_made ln dir)"
+    "$(not_made in target.txt; not_made sub/up ../target.txt; outside abs /etc/passwd
+       outside sub/out ../../x; outside twisty sub/../target.txt; not_made ln dir)"
   check "links: plain files with their targets" test "$(cat "$x/in")|$(cat "$x/abs")" = "target.txt|/etc/passwd"
 fi
 check "links: a test run checks the data only" exit_code 0 -t -q "$links"
@@ -262,7 +262,7 @@ check "names: extraction" exit_code 0 -q -d "$(native "$wild/x-names")" "$names"
 check "names: macOS file" test "$(cat "$wild/x-names/$sekai/mac.txt")" = "from macOS"
 check "names: Unicode Path file" test "$(cat "$wild/x-names/$sekai-u.txt")" = "named by its field"
 check "names: unmatched field" test "$(cat "$wild/x-names/r.txt")" = "a field of another name"
-check "zr_chinese: the name unzip gives" diff <(cd "$wild" && mvunzip -l "$(native "$testdata/modern/zr_chinese.zip")" | awk '/Deflate/ { print $NF }') \
+check "zr_chinese: the name unzip gives" diff <(cd "$wild" && mvunzip -l "$(native "$testdata/modern/zr_chinese.zip")" | tr -d '\r' | awk '/Deflate/ { print $NF }') \
   <(unzip -Z1 "$testdata/modern/zr_chinese.zip")
 
 # --- times ------------------------------------------------------------------------------------------
