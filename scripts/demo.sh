@@ -187,7 +187,7 @@ show_installed_tree() {
 
 show_system_files() {
   local machine_folder=${system_dir#"$MORVANE_WINEPREFIX/drive_c/"}
-  echo; echo "== ${1:-into the system folder}: C:\\windows\\system32 to the 32-bit setup.exe, on this machine C:\\${machine_folder//\//\\}"
+  echo; echo "== ${1:-into the system folder}: C:\\windows\\system32 to setup.exe, on this machine C:\\${machine_folder//\//\\}"
   (cd "$payload/SYSTEM" && find . -type f -printf '%P\n' | sort) | while read -r file; do
     if [ -f "$system_dir/$file" ]; then printf '  %10d  %s\n' "$(stat -c %s "$system_dir/$file")" "$file"; fi
   done
