@@ -22,8 +22,6 @@ constexpr int64_t NtfsSecondsBefore1970 = 11644473600;
 constexpr uint8_t UtHasModificationTime = 0x01;
 constexpr size_t UtModificationTimeEnd = 5;
 
-uint64_t GetU64(const uint8_t* p) { return GetU32(p) | static_cast<uint64_t>(GetU32(p + 4)) << 32; }
-
 // A zero modification time is a writer's "not recorded", not 1601.
 std::optional<platform::UtcFileTime> NtfsModificationTime(std::string_view block) {
     size_t at = NtfsReservedSize;
