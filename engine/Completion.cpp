@@ -17,8 +17,6 @@ namespace {
 constexpr std::string_view LineBreak = "\r\n";
 // The closing ", " of the last item of a collected list.
 constexpr std::size_t ItemSeparatorLength = 2;
-// Folders recorded inside one another need a pass each, the innermost first.
-constexpr int EmptyFolderPasses = 4;
 
 // A list section: its message filled with the collected items, then a line break; empty
 // when nothing was collected.
@@ -63,14 +61,6 @@ std::string ProblemReport(const TProductProfile& profile, const TRunState& state
                       {profile.ProductKindAlt, profile.ProductName, profile.ProductKind, profile.ProductName});
 }
 
-void DeletePlacedFiles(TRunState& state) {
-    for (const std::string& path : state.PlacedFiles) {
-        ClearReadOnly(path);
-        platform::DeleteFile(path);
-    }
-    state.PlacedFiles.clear();
-}
-
 }  // namespace
 
 bool RunHasProblems(const TRunState& state) {
@@ -92,13 +82,4 @@ bool ShowsFinalReport(const TProductProfile& profile, const TRunState& state) {
 
 std::string DataReadErrorText(const TProductProfile& profile, int currentPart) {
     return FormatText(profile.DataReadErrorMessage, {profile.ArchiveName + PartSuffix(currentPart)});
-}
-
-void UndoInstallation(TProductProfile& profile, TRunState& state) {
-    DeletePlacedFiles(state);
-    RemoveStagingFolder(state);
-    platform::RemoveEmptyFolder(profile.InstallDir);
-    for (int pass = 0; pass < EmptyFolderPasses; ++pass) {
-        for (const std::string& folder : profile.CreateDirs.Active()) platform::RemoveEmptyFolder(folder);
-    }
 }

@@ -1,7 +1,7 @@
 // The end of an installation run: the texts it shows (the final report after the finishing
-// step, the data-read error of the failure path), whether the report and the post-install
-// program are due, and the failure path's rollback of what the run put in place. The
-// progress window shows the texts and starts the program; these only decide and compose.
+// step, the data-read error of the failure path) and whether the report and the
+// post-install program are due. The run shows the texts and starts the program; these only
+// decide and compose. (The failure path's rollback is the placement journal's.)
 #pragma once
 
 #include <string>
@@ -26,10 +26,3 @@ bool ShowsFinalReport(const TProductProfile& profile, const TRunState& state);
 
 // The failure path's message, naming the file of payload part currentPart (no folder).
 std::string DataReadErrorText(const TProductProfile& profile, int currentPart);
-
-// The failure path's rollback: deletes every file the run placed (state.PlacedFiles, a
-// read-only one made writable first) and forgets them, removes the staging folder that the
-// run created (never a folder that was there before), then InstallDir when it is empty,
-// then in four passes every recorded CreateDirs folder that is empty. Nothing else is
-// deleted, and every failure is ignored.
-void UndoInstallation(TProductProfile& profile, TRunState& state);

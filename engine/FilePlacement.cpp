@@ -23,28 +23,40 @@ platform::MessageResult AskWithMessageBox(const std::string& text) {
 
 }  // namespace
 
-FilePlacement::FilePlacement(TProductProfile& profile, TRunState& state, RetryQuestion askRetry)
-    : profile_(profile), state_(state), askRetry_(askRetry ? std::move(askRetry) : AskWithMessageBox) {}
+FilePlacement::FilePlacement(TProductProfile& profile, TRunState& state, RetryQuestion askRetry,
+                             TPlacementJournal* journal)
+    : profile_(profile),
+      state_(state),
+      askRetry_(askRetry ? std::move(askRetry) : AskWithMessageBox),
+      journal_(journal) {}
 
-void FilePlacement::PlaceFile(std::string_view fullName) {
+std::string FilePlacement::TargetOf(std::string_view fullName) const {
     const std::string name = StagedEntryName(fullName);
-    if (name.empty() || IsExcludedEntry(profile_, name)) return;
+    if (name.empty() || IsExcludedEntry(profile_, name)) return std::string();
+    return PlacementTarget(profile_, name);
+}
+
+bool FilePlacement::PlaceFile(std::string_view fullName) {
+    const std::string name = StagedEntryName(fullName);
+    if (name.empty()) return false;
+    if (IsExcludedEntry(profile_, name)) return true;
     const std::string target = PlacementTarget(profile_, name);
-    if (target.empty()) return;
+    if (target.empty()) return false;
     const std::string staged = state_.StagingDir + "\\" + name;
     const bool systemEntry = IsSystemEntry(name);
-    if (systemEntry && KeepsNewerSystemFile(staged, target)) return;
+    if (systemEntry && KeepsNewerSystemFile(staged, target)) return true;
 
     PrepareTargetFolder(target);
     const bool preserved = IsPreservedFile(profile_, name);
     const bool keptUserCopy = preserved && platform::FileExists(target);
     const bool inPlace = preserved ? CreatePreservedFile(staged, target) : ReplaceTarget(staged, target);
-    if (!inPlace || systemEntry) return;
+    if (!inPlace || systemEntry) return true;
     // An uninstallation before may have left this file (or its folder) to be deleted at the
     // next restart, which would now delete the new installation's copy.
     platform::CancelDeletionAtRestart(target);
     state_.UninstallList.push_back(target);
     if (!keptUserCopy) state_.PlacedFiles.push_back(target);
+    return true;
 }
 
 // An existing system file stays unless the staged copy is strictly newer, at the two-second
@@ -69,7 +81,10 @@ void FilePlacement::PrepareTargetFolder(const std::string& target) {
 }
 
 bool FilePlacement::ReplaceTarget(const std::string& staged, const std::string& target) {
-    if (DeleteWithRetry(target) && platform::RenameFile(staged, target)) return true;
+    if (ClearWithRetry(target)) {
+        if (platform::RenameFile(staged, target)) return true;
+        if (journal_) journal_->PutBack(target);  // the earlier file stays in use
+    }
     state_.NotUpdatedFiles += ReportItem(target);
     platform::DeleteFile(staged);
     return false;
@@ -89,14 +104,20 @@ bool FilePlacement::CreatePreservedFile(const std::string& staged, const std::st
 }
 
 // True when no target is in the way any more; false when the user chose Ignore.
-bool FilePlacement::DeleteWithRetry(const std::string& target) {
+bool FilePlacement::ClearWithRetry(const std::string& target) {
     if (!platform::FileExists(target)) return true;
-    ClearReadOnly(target);
-    bool deleted = platform::DeleteFile(target);
-    while (!deleted) {
+    bool cleared = ClearTarget(target);
+    while (!cleared) {
         const std::string question = FormatText(profile_.FileLockedMessage, {target, profile_.ProductName});
         if (askRetry_(question) == platform::mrIgnore) return false;
-        deleted = platform::DeleteFile(target);
+        cleared = ClearTarget(target);
     }
     return true;
+}
+
+// Moved aside under the journal (kept until the run has succeeded); deleted without one.
+bool FilePlacement::ClearTarget(const std::string& target) {
+    if (journal_) return journal_->MoveAside(target);
+    ClearReadOnly(target);
+    return platform::DeleteFile(target);
 }

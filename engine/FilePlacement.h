@@ -5,6 +5,9 @@
 // use is retried as long as the user asks. What could not be placed goes to the report;
 // what was placed below InstallDir goes to the uninstall list.
 //
+// With a placement journal, a file in the way is moved aside rather than deleted, so that
+// the run can be undone; a target that cannot be filled gets its earlier file back at once.
+//
 // Paths come from the entry's name cleaned exactly as extraction cleans it, so the staged
 // file is the one extraction wrote, and no name can reach outside InstallDir (or outside the
 // system folder for SYSTEM\ entries).
@@ -14,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/PlacementJournal.h"
 #include "engine/RunState.h"
 #include "platform/Ui.h"
 #include "profile/Profile.h"
@@ -24,11 +28,18 @@ using RetryQuestion = std::function<platform::MessageResult(const std::string& t
 
 class FilePlacement {
 public:
-    // An empty question falls back to the platform's warning message box.
-    FilePlacement(TProductProfile& profile, TRunState& state, RetryQuestion askRetry);
+    // An empty question falls back to the platform's warning message box. Without a
+    // journal, a file in the way is deleted.
+    FilePlacement(TProductProfile& profile, TRunState& state, RetryQuestion askRetry,
+                  TPlacementJournal* journal = nullptr);
 
-    // fullName: the entry's stored path, relative, as the component reports it.
-    void PlaceFile(std::string_view fullName);
+    // fullName: the entry's stored path, relative, as the component reports it. False when
+    // the entry has no name that could be placed (nothing was done); true when it was
+    // placed or left out by the product's rules (reported where the rules say so).
+    bool PlaceFile(std::string_view fullName);
+    // Where PlaceFile would put the entry; empty when the rules leave it out or its name
+    // cannot be placed.
+    std::string TargetOf(std::string_view fullName) const;
 
 private:
     bool KeepsNewerSystemFile(const std::string& staged, const std::string& target) const;
@@ -36,9 +47,11 @@ private:
     // Both true when the file is in place afterwards; false after reporting the failure.
     bool ReplaceTarget(const std::string& staged, const std::string& target);
     bool CreatePreservedFile(const std::string& staged, const std::string& target);
-    bool DeleteWithRetry(const std::string& target);
+    bool ClearWithRetry(const std::string& target);
+    bool ClearTarget(const std::string& target);
 
     TProductProfile& profile_;
     TRunState& state_;
     RetryQuestion askRetry_;
+    TPlacementJournal* journal_;
 };

@@ -34,6 +34,14 @@ std::string CreateStagingFolder(const TProductProfile& profile) {
     return std::string();
 }
 
+std::string FreeStagingFolderName(const TProductProfile& profile) {
+    for (int number = 1; number <= StagingFolderCandidates; ++number) {
+        const std::string candidate = StagingCandidate(profile, number);
+        if (!NameTaken(candidate)) return candidate;
+    }
+    return std::string();
+}
+
 void RemoveStagingFolder(TRunState& state) {
     if (state.StagingDir.empty()) return;
     DeleteTree(state.StagingDir);

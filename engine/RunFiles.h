@@ -21,6 +21,9 @@ std::string UninstallDir(const TProductProfile& profile);  // InstallDir\UNINST:
 // there before the run (the user's own TEMP, C:\TEMP on a drive root) is never used, since
 // the run empties and removes its staging folder. Empty when no folder could be created.
 std::string CreateStagingFolder(const TProductProfile& profile);
+// The name CreateStagingFolder would try first: the first of TEMP, TEMP2, ... that nothing
+// holds; empty when all are taken.
+std::string FreeStagingFolderName(const TProductProfile& profile);
 
 // Removes the staging folder that this run created (state.StagingDir), with what is left in
 // it, as DeleteTree does, and forgets it: a later failure path must not remove a folder of

@@ -35,12 +35,44 @@ std::string LocalTimeStamp() {
     return stamp.data();
 }
 
+TRunLog::TRunLog() = default;
+TRunLog::~TRunLog() = default;
+
 void TRunLog::Add(std::string_view text) { AddAt(LocalTimeStamp(), text); }
 
 void TRunLog::AddAt(std::string_view time, std::string_view text) {
     const std::vector<std::string_view> lines = TextLines(text);
-    lines_.push_back(std::string(time) + "  " + std::string(lines.front()));
-    for (std::size_t i = 1; i < lines.size(); ++i) lines_.push_back(RunLogContinuation + std::string(lines[i]));
+    std::string added;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines_.push_back(i == 0 ? std::string(time) + "  " + std::string(lines.front())
+                                : RunLogContinuation + std::string(lines[i]));
+        added += lines_.back() + RunLogLineEnd;
+    }
+    WriteToFiles(added);
+}
+
+void TRunLog::WriteToFiles(const std::string& lines) {
+    if (files_.empty()) return;
+    const std::string bytes = platform::Utf8ToAnsi(lines);
+    for (const auto& attached : files_) {
+        attached->file.Append(bytes);
+        attached->file.Flush();
+    }
+}
+
+bool TRunLog::AttachFile(const std::string& path) {
+    auto attached = std::make_unique<AttachedFile>();
+    attached->path = path;
+    if (!attached->file.Create(path)) return false;
+    std::string text;
+    for (const std::string& line : lines_) text += line + RunLogLineEnd;
+    if (!attached->file.Append(platform::Utf8ToAnsi(text)) || !attached->file.Flush()) return false;
+    files_.push_back(std::move(attached));
+    return true;
+}
+
+void TRunLog::DetachFile(const std::string& path) {
+    std::erase_if(files_, [&](const std::unique_ptr<AttachedFile>& attached) { return attached->path == path; });
 }
 
 bool TRunLog::SaveTo(const std::string& path) const {

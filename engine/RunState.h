@@ -12,12 +12,12 @@ struct TRunState {
     std::string NotCreatedFiles;             // preserved files that could not be created
     std::string FailedShortcuts;
     std::string GroupFailure;
-    bool Finished = false;                   // the uninstall log is written
+    bool Finished = false;                   // the run has committed
     // The folder this run created for extraction (InstallDir\TEMP, or TEMP2, TEMP3, ... when
     // that name was taken); empty until it is made, or when none could be. Only this folder
     // is ever emptied and removed.
     std::string StagingDir;
     // What this run wrote: files moved into InstallDir (not a preserved file that was kept)
-    // and shortcut files. The failure path deletes exactly these.
+    // and shortcut files. (The failure path undoes the run from its journal.)
     std::vector<std::string> PlacedFiles;
 };

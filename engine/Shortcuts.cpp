@@ -39,20 +39,25 @@ bool SkippedBySwitches(const TProductProfile& profile, const TLink& link) {
 // out, an empty file, a hidden or system file, a folder) gets no shortcut: an old shortcut
 // of that name goes. Of the target itself only an empty plain file goes; whatever else is
 // there under that name belongs to someone and stays.
-void RemoveShortcutWithoutTarget(const std::string& linkPath, const TLink& link, int64_t targetSize) {
-    if (platform::FileExists(linkPath)) platform::DeleteFile(linkPath);
-    if (targetSize == 0) platform::DeleteFile(link.Target);
+void RemoveShortcutWithoutTarget(const std::string& linkPath, const TLink& link, int64_t targetSize,
+                                 const MakeRoomFor& makeRoom) {
+    if (platform::FileExists(linkPath)) makeRoom(linkPath);
+    if (targetSize == 0) makeRoom(link.Target);
 }
 
-void ProcessShortcut(const TLink& link, TRunState& state) {
+std::string LinkPath(const TLink& link) { return link.Folder + "\\" + link.Name + kLinkExtension; }
+
+bool DeleteInTheWay(const std::string& path) { return platform::DeleteFile(path); }
+
+void ProcessShortcut(const TLink& link, TRunState& state, const MakeRoomFor& makeRoom) {
     const std::string linkName = link.Folder + "\\" + link.Name;
-    const std::string linkPath = linkName + kLinkExtension;
+    const std::string linkPath = LinkPath(link);
     const int64_t targetSize = platform::FileSizeOf(link.Target);
     if (targetSize <= 0) {
-        RemoveShortcutWithoutTarget(linkPath, link, targetSize);
+        RemoveShortcutWithoutTarget(linkPath, link, targetSize, makeRoom);
         return;
     }
-    if (platform::DirectoryExists(link.Folder) &&
+    if (platform::DirectoryExists(link.Folder) && (!platform::FileExists(linkPath) || makeRoom(linkPath)) &&
         platform::CreateShellLink(link.Target, link.Arguments, link.WorkDir, linkPath)) {
         state.UninstallList.push_back(linkPath);
         state.PlacedFiles.push_back(linkPath);
@@ -63,18 +68,31 @@ void ProcessShortcut(const TLink& link, TRunState& state) {
 
 }  // namespace
 
+std::string ProgramGroupFolder(const TProductProfile& profile) { return profile.ProgramsDir + profile.GroupName; }
+
+std::vector<std::string> ShortcutStepFiles(const TProductProfile& profile) {
+    std::vector<std::string> files;
+    for (const TLink& link : profile.Shortcuts.Active()) {
+        if (SkippedBySwitches(profile, link)) continue;
+        files.push_back(LinkPath(link));
+        if (platform::FileSizeOf(link.Target) == 0) files.push_back(link.Target);
+    }
+    return files;
+}
+
 void CreateProgramGroup(const TProductProfile& profile, TRunState& state) {
     if (!profile.StartMenu) return;
-    const std::string group = profile.ProgramsDir + profile.GroupName;
+    const std::string group = ProgramGroupFolder(profile);
     if (platform::DirectoryExists(group) || platform::CreateFolder(group)) return;
     state.GroupFailure = FormatText(profile.GroupFailedMessage, {GroupTitle(profile)}) + kLineBreak;
 }
 
 void CreateShortcuts(const TProductProfile& profile, TRunState& state,
-                     const std::function<void()>& afterEachShortcut) {
+                     const std::function<void()>& afterEachShortcut, const MakeRoomFor& makeRoom) {
+    const MakeRoomFor& clear = makeRoom ? makeRoom : MakeRoomFor(DeleteInTheWay);
     for (const TLink& link : profile.Shortcuts.Active()) {
         if (SkippedBySwitches(profile, link)) continue;
-        ProcessShortcut(link, state);
+        ProcessShortcut(link, state, clear);
         if (afterEachShortcut) afterEachShortcut();
     }
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/RunState.h"
 #include "profile/Profile.h"
@@ -14,8 +16,18 @@
 // there yet; a failure sets state.GroupFailure.
 void CreateProgramGroup(const TProductProfile& profile, TRunState& state);
 
+// The program group's folder.
+std::string ProgramGroupFolder(const TProductProfile& profile);
+// Every file the shortcut step may write or take away: the link files of the shortcuts that
+// the switches serve, and the targets that an empty file stands for.
+std::vector<std::string> ShortcutStepFiles(const TProductProfile& profile);
+
+// Takes a file out of the way of the shortcut step (a link of the same name, an empty
+// target); true when nothing is in the way any more. Empty: the file is deleted.
+using MakeRoomFor = std::function<bool(const std::string& path)>;
+
 // Processes each active shortcut in profile order. afterEachShortcut (may be empty) is called
 // once for every shortcut that was made, removed or reported, not for one that a switch
 // skips: the progress window advances its bar there and lets the message queue run.
 void CreateShortcuts(const TProductProfile& profile, TRunState& state,
-                     const std::function<void()>& afterEachShortcut);
+                     const std::function<void()>& afterEachShortcut, const MakeRoomFor& makeRoom = {});

@@ -75,14 +75,16 @@ std::vector<std::string> MergeUninstallLines(std::vector<std::string> earlier,
     return earlier;
 }
 
-void WriteUninstallLog(const std::string& logPath, const std::vector<std::string>& uninstallList) {
-    if (!platform::FileExists(logPath)) {
-        WriteWholeFile(logPath, LogText(uninstallList));
-        return;
-    }
-    ClearReadOnly(logPath);
+std::string UninstallLogBytes(const std::string& logPath, const std::vector<std::string>& uninstallList) {
+    if (!platform::FileExists(logPath)) return LogText(uninstallList);
     std::vector<std::string> earlier = SplitLogLines(platform::AnsiToUtf8(ReadWholeFile(logPath)));
-    WriteWholeFile(logPath, LogText(MergeUninstallLines(std::move(earlier), uninstallList)));
+    return LogText(MergeUninstallLines(std::move(earlier), uninstallList));
+}
+
+void WriteUninstallLog(const std::string& logPath, const std::vector<std::string>& uninstallList) {
+    const std::string bytes = UninstallLogBytes(logPath, uninstallList);
+    ClearReadOnly(logPath);
+    WriteWholeFile(logPath, bytes);
 }
 
 std::optional<TUninstallLog> ParseUninstallLog(std::string_view text) {

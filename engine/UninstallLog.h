@@ -34,6 +34,10 @@ std::vector<std::string> SplitLogLines(std::string_view text);
 std::vector<std::string> MergeUninstallLines(std::vector<std::string> earlier,
                                              const std::vector<std::string>& uninstallList);
 
+// The log's new bytes: uninstallList, or its merge into the log that is there already.
+// Raises the platform's stream errors when an existing log cannot be read.
+std::string UninstallLogBytes(const std::string& logPath, const std::vector<std::string>& uninstallList);
+
 // Writes uninstallList to the log, or merges it into the log that is already there (a
 // read-only log is made writable first). Raises the platform's stream errors when the log
 // cannot be read or written: the run then takes its failure path.

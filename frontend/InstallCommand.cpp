@@ -38,8 +38,23 @@ bool RequiredFileMissing(const TProductProfile& profile) {
     return false;
 }
 
-bool DestinationMissing(const TProductProfile& profile) {
-    if (!platform::DirectoryExists(profile.InstallDir)) platform::ForceDirectories(profile.InstallDir);
+// The folders that making path will create, outermost first.
+std::vector<std::string> MissingFolders(const std::string& path) {
+    std::vector<std::string> missing;
+    for (std::string folder = path; folder.size() > 3 && !platform::DirectoryExists(folder);) {
+        missing.insert(missing.begin(), folder);
+        const std::size_t separator = folder.rfind('\\');
+        if (separator == std::string::npos) break;
+        folder.resize(separator);
+    }
+    return missing;
+}
+
+bool DestinationMissing(TProductProfile& profile) {
+    if (!platform::DirectoryExists(profile.InstallDir)) {
+        profile.FoldersMadeForInstallDir = MissingFolders(profile.InstallDir);
+        platform::ForceDirectories(profile.InstallDir);
+    }
     if (platform::DirectoryExists(profile.InstallDir)) return false;
     ShowError(FormatText(profile.CreateDirFailedMessage, {profile.InstallDir, profile.ProductKind}));
     return true;

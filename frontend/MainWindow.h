@@ -59,6 +59,7 @@ private:
     void ApplyTitleColor();
     void ApplyWindowTexts();
     void PlaceDestinationEdit();
+    void AbortForUnwritableLog();
     void AbortForMissingPart(const std::string& partFileName);
     void ApplyButtonCaptions();
     void ArrangeTextFileButtons();

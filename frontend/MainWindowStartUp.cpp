@@ -6,6 +6,7 @@
 // on the destination.
 #include "app/FolderDiscovery.h"
 #include "app/PayloadCheck.h"
+#include "engine/PlacementJournal.h"
 #include "frontend/MainWindow.h"
 #include "frontend/SetupOutcome.h"
 #include "platform/FormDialogs.h"
@@ -35,7 +36,12 @@ void TInstF1::FormCreate(TComponent&) {
     product_values::StoreMessages(profile);
     // From here on a silent run answers the boxes itself, with the log's texts just stored.
     profile.Silent = profile.Silent || profile.Command.Silent;
-    StartRunLog(profile);
+    if (!StartRunLog(profile)) {
+        AbortForUnwritableLog();
+        return;
+    }
+    // A run that was killed half-way is put back before anything else happens.
+    RecoverUnfinishedRuns(LogRunEntry);
     product_values::StoreWindowTexts(profile);
     ApplyWindowTexts();
     product_values::StoreIdentity(profile);
@@ -92,6 +98,14 @@ void TInstF1::PlaceDestinationEdit() {
 void TInstF1::AbortForMissingPart(const std::string& partFileName) {
     SetupOutcome().ExitCode = ExitFatalError;
     MessageDlg(startup::MissingPartText(Profile(), partFileName), TMsgDlgType::Error, platform::MessageButtons::Ok);
+    SetWindowState(TWindowState::Minimized);
+    Application().Terminate();
+}
+
+// A run log that cannot be written is a bad command line for a deployment tool.
+void TInstF1::AbortForUnwritableLog() {
+    SetupOutcome().ExitCode = ExitBadCommandLine;
+    MessageDlg(RunLogUnwritableText(Profile()), TMsgDlgType::Error, platform::MessageButtons::Ok);
     SetWindowState(TWindowState::Minimized);
     Application().Terminate();
 }

@@ -2,8 +2,8 @@
 // call; the run itself is in ProgressRun.cpp.
 #include "frontend/ProgressWindow.h"
 
-#include "engine/FilePlacement.h"
 #include "engine/RunPreparation.h"
+#include "profile/Profile.h"
 
 using namespace forms;
 
@@ -43,24 +43,14 @@ void TInstF3::DesignControls() {
 // closes) find it started.
 void TInstF3::FormShow(TComponent&) { RunInstallation(); }
 
-void TInstF3::RunInstallation() {
-    if (runStarted_) return;
-    runStarted_ = true;
-    Application().ProcessMessages();
-    PrepareRun();
-    ExtractParts();
-    if (!state_->Finished) AbortInstall();
-}
-
 // The user cannot close the window; the run hides it, or the program ends.
 void TInstF3::FormCloseQuery(TComponent&, bool& canClose) { canClose = false; }
 
 void TInstF3::VCLUnZip1TotalPercentDone(TVCLUnZip&, int percent) {
-    ProgressBar1.SetPosition(ProgressPosition(CurrentPart, percent));
+    ProgressBar1.SetPosition(ProgressPosition(CurrentPart(), percent));
 }
 
-void TInstF3::VCLUnZip1EndUnZip(TVCLUnZip& sender, int fileIndex, const std::string&) {
-    ShowStatus(Profile().CopyingSuffix);
-    PlaceFile(sender.FullName(fileIndex));
-    if (fileIndex == sender.Count() - 1 && CurrentPart == Profile().ArchiveCount) FinishInstall();
+// Each written file is placed at once; the run finishes after the last part.
+void TInstF3::VCLUnZip1EndUnZip(TVCLUnZip&, int fileIndex, const std::string&) {
+    if (run_) run_->EntryWritten(fileIndex);
 }

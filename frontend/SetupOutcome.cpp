@@ -1,7 +1,7 @@
 // The exit code and the run log of setup.exe.
 #include "frontend/SetupOutcome.h"
 
-#include "engine/RunFiles.h"
+#include "profile/SetupCommandLine.h"
 #include "engine/UnattendedAnswers.h"
 #include "platform/Ui.h"
 #include "profile/MessageFormat.h"
@@ -20,7 +20,7 @@ TSetupOutcome& SetupOutcome() {
     return outcome;
 }
 
-void StartRunLog(const TProductProfile& profile) {
+bool StartRunLog(const TProductProfile& profile) {
     TSetupOutcome& outcome = SetupOutcome();
     outcome.Logging = profile.Silent || !profile.Command.LogPath.empty();
     if (profile.Silent) {
@@ -28,11 +28,11 @@ void StartRunLog(const TProductProfile& profile) {
     } else if (outcome.Logging) {
         platform::SetMessageBoxHandler(LoggedAnswers(outcome.Log, AnswerTexts(profile)));
     }
+    return profile.Command.LogPath.empty() || outcome.Log.AttachFile(profile.Command.LogPath);
 }
 
-std::string FolderRunLogPath(const TProductProfile& profile) {
-    if (!profile.Silent) return std::string();
-    return UninstallDir(profile) + "\\" + profile.RunLogName;
+std::string RunLogUnwritableText(const TProductProfile& profile) {
+    return FormatText(RunLogUnwritableFormat, {profile.Command.LogPath});
 }
 
 void LogRunEntry(const std::string& text) {
@@ -43,6 +43,4 @@ void FinishRunLog(const TProductProfile& profile) {
     TSetupOutcome& outcome = SetupOutcome();
     if (!outcome.Logging) return;
     outcome.Log.Add(FormatText(profile.RunLogExitFormat, {std::to_string(outcome.ExitCode)}));
-    if (!profile.Command.LogPath.empty()) outcome.Log.SaveTo(profile.Command.LogPath);
-    if (!outcome.FolderLogPath.empty()) outcome.Log.SaveTo(outcome.FolderLogPath);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -62,5 +63,26 @@ std::optional<std::uint32_t> ReadUninstallEntryNumber(const std::string& entry, 
 // Deletes the entry with all it holds; false when it was not there or stays. An empty name
 // names no entry (the list itself is never cleared).
 bool DeleteUninstallEntry(const std::string& entry);
+
+}  // namespace platform
+
+// What undoing a run's registry writes needs beyond the writes themselves.
+namespace platform {
+
+// Whether the key is there below HKEY_CLASSES_ROOT (with or without a default value).
+bool ClassesRootKeyExists(const std::string& key);
+// Deletes one value of a key below HKEY_CLASSES_ROOT (empty valueName: the default value);
+// true when it is gone afterwards.
+bool DeleteClassesRootValue(const std::string& key, const std::string& valueName);
+// Deletes one value of an entry in the list of installed programs; true when it is gone.
+bool DeleteUninstallEntryValue(const std::string& entry, const std::string& valueName);
+
+// Text values of one key below HKEY_LOCAL_MACHINE\SOFTWARE, in the 32-bit view, where only
+// administrators write: a small machine-wide list of names with texts.
+bool WriteMachineListValue(const std::string& key, const std::string& valueName, const std::string& text);
+// The key's text values as name and text, in the system's order; empty without the key.
+std::vector<std::pair<std::string, std::string>> MachineListValues(const std::string& key);
+// Deletes the value, and the key when that leaves it empty; true when the value is gone.
+bool DeleteMachineListValue(const std::string& key, const std::string& valueName);
 
 }  // namespace platform

@@ -118,6 +118,9 @@ struct TProductProfile {
 
     // Built by the Install command; absent until then.
     std::optional<std::vector<std::string>> ExcludedEnvironments;
+    // The folders the Install command created to make InstallDir, outermost first: a run
+    // that fails removes them again when they are empty.
+    std::vector<std::string> FoldersMadeForInstallDir;
 
     // Messages and captions.
     std::string MissingPartMessage;

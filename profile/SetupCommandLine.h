@@ -22,6 +22,9 @@ inline constexpr const char* SetupUsageText =
     "/LOG=path\talso write the run log to this file\r\n"
     "/D=path\tinstall into this folder (last on the line)";
 
+// /LOG names a file that cannot be written (a folder, a missing drive, a read-only file).
+inline constexpr const char* RunLogUnwritableFormat = "The run log \"%s\" cannot be written.";
+
 // Absent for an unknown switch, a plain argument, an empty path or a switch given twice.
 std::optional<TSetupCommand> ParseSetupCommand(const std::vector<std::string>& arguments);
 // Whether /S is among the arguments, also when they are not valid otherwise: a silent run

@@ -2,12 +2,15 @@
 // shows the usage when that is not valid, and runs the uninstaller on the log's full path
 // with the folders that this system never lets it remove. A silent run writes what it would
 // have shown to remvalo.log in the temporary folder (the installation's own folders are gone
-// by then); /LOG=path writes the same there as well, also with someone at the screen.
+// by then); /LOG=path writes the same there as well, also with someone at the screen. The
+// log is written as the run goes. An installation run that was killed half-way is rolled
+// back first.
 #include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/PlacementJournal.h"
 #include "platform/Console.h"
 #include "platform/Forms.h"
 #include "platform/Shell.h"
@@ -50,6 +53,8 @@ int Uninstall(const std::vector<std::string>& arguments, bool silent, TRunLog& r
             return ExitBadCommandLine;
         }
         command->LogPath = platform::FullPathName(command->LogPath);
+        // An installation that was killed half-way is put back before anything is removed.
+        RecoverUnfinishedRuns([&runLog](const std::string& text) { runLog.Add(text); });
         return RunUninstaller(*command, platform::FoldersNeverRemoved(), runLog);
     } catch (const std::exception& error) {
         runLog.Add(error.what());
@@ -64,8 +69,8 @@ int forms::ProgramMain() {
     const std::vector<std::string> arguments = platform::ProgramArguments(0, nullptr);
     const bool silent = AsksForSilence(arguments);
     TRunLog runLog;
+    for (const std::string& path : RunLogPaths(arguments, silent)) runLog.AttachFile(path);
     const int exitCode = Uninstall(arguments, silent, runLog);
     runLog.Add(FormatText(RunLogExitText, {std::to_string(exitCode)}));
-    for (const std::string& path : RunLogPaths(arguments, silent)) runLog.SaveTo(path);
     return exitCode;
 }

@@ -25,3 +25,19 @@ std::optional<std::uint32_t> ReadUninstallEntryNumber(const std::string&, const 
 bool DeleteUninstallEntry(const std::string&) { return false; }
 
 }  // namespace platform
+
+namespace platform {
+
+bool ClassesRootKeyExists(const std::string&) { return false; }
+
+bool DeleteClassesRootValue(const std::string&, const std::string&) { return true; }
+
+bool DeleteUninstallEntryValue(const std::string&, const std::string&) { return true; }
+
+bool WriteMachineListValue(const std::string&, const std::string&, const std::string&) { return false; }
+
+std::vector<std::pair<std::string, std::string>> MachineListValues(const std::string&) { return {}; }
+
+bool DeleteMachineListValue(const std::string&, const std::string&) { return true; }
+
+}  // namespace platform

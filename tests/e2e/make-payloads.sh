@@ -11,6 +11,13 @@
 #   product-hidden.dat     the same with ZI4Morvane.exe stored with the hidden attribute
 #   product-dosfolder.dat  the same files, with the folder entry TEACHER as an MS-DOS archiver
 #                          writes it: no trailing slash, the folder attribute, before its file
+#   product-middle.dat     product.dat with bytes flipped in the data of TEACHER/NOTES.TXT, an
+#                          entry in the middle (its CRC fails)
+#   product-otherpw.dat    product.dat's entries, TEACHER/NOTES.TXT under another password
+#   update.dat             a later version of the product: other contents in every file, one
+#                          file more (TEACHER/LESSONS.TXT, in the middle)
+#   update-damaged.dat     update.dat with bytes flipped in its last entry
+#   update-middle.dat      update.dat with bytes flipped in TEACHER/LESSONS.TXT
 #   testprofile.dat        the payload of the test build, which reads two parts: the
 #   testprofile.dat2       product's files in the first, environment folders in the second
 #   testprofile-damaged.dat2  the second part with bytes flipped in its last entry
@@ -61,6 +68,21 @@ central_records() {
       print at
       at += 46 + b[at+28] + 256 * b[at+29] + b[at+30] + 256 * b[at+31] + b[at+32] + 256 * b[at+33]
     } }'
+}
+
+# a copy of an archive with 8 bytes inverted 32 bytes before the local header that follows
+# entry <index> (from 0): inside that entry's encrypted data, in front of the 16-byte data
+# descriptor that zip writes after an encrypted entry
+#   damaged_entry_copy <archive> <copy> <index>
+damaged_entry_copy() {
+  local records next offset inverted
+  mapfile -t records < <(central_records "$1")
+  next=$(od -An -j $((records[$3 + 1] + 42)) -N 4 -tu4 "$1" | tr -d ' ')
+  offset=$((next - 32))
+  inverted=$(od -An -v -tu1 -j "$offset" -N 8 "$1" |
+    awk '{ for (i = 1; i <= NF; i++) printf "\\%03o", 255 - $i }')
+  cp "$1" "$2"
+  printf "$inverted" | dd of="$2" bs=1 seek="$offset" conv=notrunc status=none
 }
 
 # puts bytes (printf escapes) into a file at an offset:  put_bytes <file> <offset> <bytes>
@@ -166,3 +188,28 @@ damaged_copy "$out/testprofile.dat2" "$out/testprofile-damaged.dat2"
 zip -q -X -P "$password" "$out/testprofile-ru.dat" ZI4Morvane.exe QLBackupMaker.exe RA4RIZAV.INI \
   TEACHER/NOTES.TXT "$cp866_folder/$cp866_file" Пособие.txt Morvane.chm
 set_utf8_flag "$out/testprofile-ru.dat" 5
+
+damaged_entry_copy "$out/product.dat" "$out/product-middle.dat" 3  # TEACHER/NOTES.TXT
+zip -q -X -P "$password" "$out/product-otherpw.dat" ZI4Morvane.exe QLBackupMaker.exe RA4RIZAV.INI
+zip -q -X -P "another $password" "$out/product-otherpw.dat" TEACHER/NOTES.TXT
+zip -q -X -P "$password" "$out/product-otherpw.dat" SYSTEM/MVE2ETST.DLL VB6/VBTOOLS.TXT \
+  DELPHI3/D3TOOLS.TXT Morvane.chm
+
+# --- a later version of the product -----------------------------------------------------
+update=$work/update
+mkdir -p "$update/TEACHER" "$update/SYSTEM" "$update/VB6" "$update/DELPHI3"
+lines 44 "ZI4Morvane program 2" >"$update/ZI4Morvane.exe"
+lines 33 "QLBackupMaker program 2" >"$update/QLBackupMaker.exe"
+printf '[Settings]\r\nShipped=2\r\n' >"$update/RA4RIZAV.INI"
+lines 11 "Teacher notes 2" >"$update/TEACHER/NOTES.TXT"
+lines 50 "Lessons 2" >"$update/TEACHER/LESSONS.TXT"
+lines 21 "Morvane system library 2" >"$update/SYSTEM/MVE2ETST.DLL"
+lines 26 "Visual Basic 6 tools 2" >"$update/VB6/VBTOOLS.TXT"
+lines 26 "Delphi 3 tools 2" >"$update/DELPHI3/D3TOOLS.TXT"
+lines 2100 "Morvane help 2" >"$update/Morvane.chm"
+find "$update" -type f -exec touch -d '2009-04-06 11:21:32' {} +
+cd "$update"
+zip -q -X -P "$password" "$out/update.dat" ZI4Morvane.exe QLBackupMaker.exe RA4RIZAV.INI \
+  TEACHER/NOTES.TXT TEACHER/LESSONS.TXT SYSTEM/MVE2ETST.DLL VB6/VBTOOLS.TXT DELPHI3/D3TOOLS.TXT Morvane.chm
+damaged_copy "$out/update.dat" "$out/update-damaged.dat"
+damaged_entry_copy "$out/update.dat" "$out/update-middle.dat" 4  # TEACHER/LESSONS.TXT

@@ -172,110 +172,6 @@ TEST(DataReadError, NamesThePartThatWasBeingRead) {
     EXPECT_EQ(DataReadErrorText(profile, 3), before + "setup.dat3" + after);
 }
 
-// A destination as the failure path finds it, below a temporary folder.
-class UndoInstallationTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        profile_.InstallDir = folder_ / "Programs\\Morvane";
-        platform::ForceDirectories(profile_.InstallDir);
-    }
-    std::string Installed(const std::string& relative) const { return profile_.InstallDir + "\\" + relative; }
-    static void Write(const std::string& path) {
-        platform::ForceDirectories(path.substr(0, path.rfind('\\')));
-        WriteFileBytes(path, "bytes");
-    }
-    // A file the run wrote: the rollback is to delete it.
-    void Placed(const std::string& path) {
-        Write(path);
-        state_.PlacedFiles.push_back(path);
-    }
-    void RecordFolder(const std::string& path) {
-        platform::ForceDirectories(path);
-        profile_.CreateDirs.Add(path);
-    }
-    // A file left in the run's own staging folder (an excluded or unplaced entry).
-    void LeftInStaging(const std::string& relative) {
-        if (state_.StagingDir.empty()) state_.StagingDir = CreateStagingFolder(profile_);
-        Write(state_.StagingDir + "\\" + relative);
-    }
-
-    testsupport::TempFolder folder_;
-    TProductProfile profile_;
-    TRunState state_;
-};
-
-TEST_F(UndoInstallationTest, RemovesWhatTheRunPlacedAndKeepsEverythingElse) {
-    // Recorded outermost first, as placement records them: each pass frees one more level.
-    RecordFolder(Installed("TEACHER"));
-    RecordFolder(Installed("TEACHER\\Lessons"));
-    RecordFolder(Installed("TEACHER\\Lessons\\Maps"));
-    RecordFolder(Installed("Users"));
-    Placed(Installed("ZI4Morvane.exe"));
-    Placed(Installed("TEACHER\\Lessons\\Maps\\map.dat"));
-    platform::FileSetAttr(Installed("TEACHER\\Lessons\\Maps\\map.dat"), kReadOnly);
-    Placed(folder_ / "Start Menu\\Morvane for ZI4\\ZI4 Morvane.lnk");
-    Write(Installed("RA4RIZAV.INI"));        // the user's preserved file, kept by placement
-    Write(Installed("Users\\notes.txt"));    // never written by the run
-    Write(Installed("UNINST\\tmorvaneql4.log"));
-    LeftInStaging("SYSTEM\\left.dll");
-    platform::FileSetAttr(Installed("TEMP\\SYSTEM\\left.dll"), kHiddenSystem);
-
-    UndoInstallation(profile_, state_);
-
-    for (const std::string& gone : {Installed("ZI4Morvane.exe"), Installed("TEACHER\\Lessons\\Maps\\map.dat"),
-                                    folder_ / "Start Menu\\Morvane for ZI4\\ZI4 Morvane.lnk"})
-        EXPECT_FALSE(IsFile(gone)) << gone;
-    for (const std::string& kept :
-         {Installed("RA4RIZAV.INI"), Installed("Users\\notes.txt"), Installed("UNINST\\tmorvaneql4.log")})
-        EXPECT_TRUE(IsFile(kept)) << kept;
-    EXPECT_FALSE(IsFolder(Installed("TEMP")));
-    EXPECT_FALSE(IsFolder(Installed("TEACHER")));
-    EXPECT_TRUE(IsFolder(Installed("Users")));
-    EXPECT_TRUE(IsFolder(profile_.InstallDir));
-    EXPECT_TRUE(IsFolder(folder_ / "Start Menu\\Morvane for ZI4")) << "the group folder is not the run's to remove";
-    EXPECT_TRUE(state_.PlacedFiles.empty());
-}
-
-TEST_F(UndoInstallationTest, InstallDirGoesOnlyWhenNothingIsLeftInIt) {
-    Placed(Installed("ZI4Morvane.exe"));
-    LeftInStaging("part.bin");
-    UndoInstallation(profile_, state_);
-    EXPECT_FALSE(IsFolder(profile_.InstallDir));
-}
-
-// The user's own TEMP in the destination: the run staged into TEMP2, and only that goes.
-// Without a staging folder of its own (none could be made) the run removes none.
-TEST_F(UndoInstallationTest, AStagingNameTheRunDidNotCreateIsNeverEmptied) {
-    Write(Installed("TEMP\\ZI4Morvane.exe"));  // named like an entry of the payload
-    Write(Installed("TEMP\\SYSTEM\\mine.dll"));
-    LeftInStaging("VB6\\left.txt");
-    ASSERT_EQ(state_.StagingDir, Installed("TEMP2"));
-    Placed(Installed("ZI4Morvane.exe"));
-
-    UndoInstallation(profile_, state_);
-    EXPECT_FALSE(IsFolder(Installed("TEMP2")));
-    EXPECT_FALSE(IsFile(Installed("ZI4Morvane.exe")));
-    EXPECT_TRUE(IsFile(Installed("TEMP\\ZI4Morvane.exe")));
-    EXPECT_TRUE(IsFile(Installed("TEMP\\SYSTEM\\mine.dll")));
-
-    state_ = {};
-    UndoInstallation(profile_, state_);
-    EXPECT_TRUE(IsFile(Installed("TEMP\\ZI4Morvane.exe")));
-}
-
-// The finishing step removes the staging folder before it writes the log; when the log then
-// fails, the failure path must not take a folder of that name that turned up in between.
-TEST_F(UndoInstallationTest, AStagingFolderRemovedOnceIsNotRemovedAgainByName) {
-    LeftInStaging("VB6\\left.txt");
-    ASSERT_EQ(state_.StagingDir, Installed("TEMP"));
-    RemoveStagingFolder(state_);
-    EXPECT_FALSE(IsFolder(Installed("TEMP")));
-    Write(Installed("TEMP\\mine.txt"));  // someone else's TEMP, made after the run's went
-
-    UndoInstallation(profile_, state_);
-    EXPECT_TRUE(IsFile(Installed("TEMP\\mine.txt")));
-}
-
 // TEMP, or the first free name after it; a file takes a name as much as a folder does.
 TEST(CreateStagingFolder, MakesTheFirstFreeNameOfTempTemp2Temp3) {
     struct Case {
@@ -311,14 +207,6 @@ TEST(CreateStagingFolder, GivesNothingWhereNoFolderCanBeMade) {
     profile.InstallDir = folder / "missing";  // one level only: the destination is not there
     EXPECT_EQ(CreateStagingFolder(profile), "");
     EXPECT_FALSE(IsFolder(profile.InstallDir));
-}
-
-TEST_F(UndoInstallationTest, FreshInstallDirStaysWithItsEmptyUninstallFolder) {
-    platform::ForceDirectories(UninstallDir(profile_));
-    Placed(Installed("ZI4Morvane.exe"));
-    UndoInstallation(profile_, state_);
-    EXPECT_TRUE(IsFolder(UninstallDir(profile_)));
-    EXPECT_FALSE(IsFile(Installed("ZI4Morvane.exe")));
 }
 
 TEST(DeleteTree, RemovesEverythingButReadOnlyFilesAndTheFoldersHoldingThem) {
