@@ -68,9 +68,9 @@ TInstallationRun::TInstallationRun(TProductProfile& profile, TVCLUnZip& unzip, T
       silent_(silent),
       foldersBefore_(std::move(foldersBefore)) {}
 
-TInstallationRun::~TInstallationRun() {
-    if (log_ && !folderLogPath_.empty()) log_->DetachFile(folderLogPath_);
-}
+// The log beside the uninstall log stays attached after a finished run: the program's last
+// entry (its exit code) still goes there.
+TInstallationRun::~TInstallationRun() = default;
 
 bool TInstallationRun::Run() {
     if (!Prepare() || !ExtractParts()) {
@@ -127,7 +127,10 @@ void TInstallationRun::CreateWorkingFolders() {
     journal_.RecordFolder(UninstallDir(profile_));
     const std::string staging = FreeStagingFolderName(profile_);
     if (!staging.empty()) journal_.RecordStagingFolder(staging);
-    if (!journal_.WriteBatch()) return;
+    if (!journal_.WriteBatch()) {
+        failure_ = FormatText(JournalFailedFormat, {journal_.Path()});
+        return;
+    }
     for (const std::string& folder : recorded)
         if (!platform::DirectoryExists(folder)) platform::ForceDirectories(folder);
     if (!platform::DirectoryExists(UninstallDir(profile_))) platform::CreateFolder(UninstallDir(profile_));

@@ -3,10 +3,8 @@
 
 #include <array>
 #include <ctime>
-#include <exception>
 
 #include "platform/AnsiText.h"
-#include "platform/FileStream.h"
 
 namespace {
 
@@ -75,13 +73,3 @@ void TRunLog::DetachFile(const std::string& path) {
     std::erase_if(files_, [&](const std::unique_ptr<AttachedFile>& attached) { return attached->path == path; });
 }
 
-bool TRunLog::SaveTo(const std::string& path) const {
-    std::string text;
-    for (const std::string& line : lines_) text += line + RunLogLineEnd;
-    try {
-        WriteWholeFile(path, platform::Utf8ToAnsi(text));
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}

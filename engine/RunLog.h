@@ -33,8 +33,6 @@ public:
 
     // The entries so far, UTF-8, one line a string, without line ends.
     const std::vector<std::string>& Lines() const { return lines_; }
-    // Writes every entry to path, replacing the file; false when it cannot be written.
-    bool SaveTo(const std::string& path) const;
     // Creates (or empties) the file at path, writes the entries so far and keeps writing
     // every new one; false when the file cannot be written.
     bool AttachFile(const std::string& path);

@@ -10,6 +10,8 @@ namespace platform {
 
 // The variable's value; empty when it is not set.
 std::string EnvironmentValue(const std::string& name);
+// Sets the variable for this process and the programs it starts; an empty value removes it.
+void SetEnvironmentValue(const std::string& name, const std::string& value);
 [[noreturn]] void KillThisProcess();
 
 }  // namespace platform

@@ -13,6 +13,14 @@ std::string EnvironmentValue(const std::string& name) {
     return value ? std::string(value) : std::string();
 }
 
+void SetEnvironmentValue(const std::string& name, const std::string& value) {
+    if (value.empty()) {
+        unsetenv(name.c_str());
+    } else {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+}
+
 void KillThisProcess() {
     kill(getpid(), SIGKILL);
     std::abort();  // not reached

@@ -19,6 +19,11 @@ std::string EnvironmentValue(const std::string& name) {
     return win32::WideToUtf8(value.data());
 }
 
+void SetEnvironmentValue(const std::string& name, const std::string& value) {
+    const std::wstring wideValue = win32::Utf8ToWide(value);
+    SetEnvironmentVariableW(win32::Utf8ToWide(name).c_str(), value.empty() ? nullptr : wideValue.c_str());
+}
+
 void KillThisProcess() {
     constexpr UINT KilledExitCode = 9;
     TerminateProcess(GetCurrentProcess(), KilledExitCode);

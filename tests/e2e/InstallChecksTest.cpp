@@ -101,7 +101,7 @@ TEST_F(InstallChecksTest, AnEmptyDestinationCannotBeCreated) {
     ExitProgram(window);
 }
 
-TEST_F(InstallChecksTest, ANewDestinationIsCreatedAndLeftWithoutTheProbeFile) {
+TEST_F(InstallChecksTest, ANewDestinationIsCreatedAndGoesWithTheFailedRun) {
     const std::string destination = folder.Path() + "\\new\\Morvane";
     folder.Start();
     const Window window = folder.VisibleMainWindow();
@@ -109,8 +109,7 @@ TEST_F(InstallChecksTest, ANewDestinationIsCreatedAndLeftWithoutTheProbeFile) {
     driver::SetEditText(Edit(window), destination);
     PressInstall(window);
     EndAtDataReadError();
-    EXPECT_TRUE(platform::DirectoryExists(destination));
-    EXPECT_FALSE(platform::FileExists(destination + "\\$$tfile$.tmp")) << "no probe file left";
+    EXPECT_FALSE(platform::DirectoryExists(folder.Path() + "\\new")) << "the failed run took the folders it made";
 }
 
 // An old shared component in the system folder, removed again afterwards.

@@ -249,14 +249,20 @@ TEST_F(DefaultDestinationTest, InstallsIntoTheMachinesProgramFilesAndSystemFolde
 TEST_F(InstallRunTest, DamagedPayloadIsReportedAndWhatWasPlacedIsRemoved) {
     ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWithPayload("product-damaged.dat"));
 
-    EXPECT_TRUE(IsFolder(Installed("UNINST")));
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(testsupport::Native(installDir))) {
-        left.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(left, std::vector<std::string>{"UNINST"}) << "placed files, staging and created folders are gone";
-    EXPECT_TRUE(IsFile(InSystem(SystemEntryName))) << "the system folder's files stay";
+    EXPECT_FALSE(IsFolder(installDir)) << "the destination, made for the run, goes with everything in it";
+    EXPECT_FALSE(IsFile(InSystem(SystemEntryName))) << "the system folder's new file goes too";
     EXPECT_FALSE(IsFolder(groupDir));
+}
+
+// An entry in the middle that fails its CRC, or is under another password, fails the run as
+// a damaged last entry does; with someone at the screen, the data-read error says so.
+TEST_F(InstallRunTest, AnEntryInTheMiddleThatIsNotPlacedIntactFailsTheRun) {
+    for (const char* payload : {"product-middle.dat", "product-otherpw.dat"}) {
+        SCOPED_TRACE(payload);
+        ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWithPayload(payload));
+        EXPECT_FALSE(IsFolder(installDir));
+        EXPECT_FALSE(IsFile(InSystem(SystemEntryName)));
+    }
 }
 
 // A program stored hidden is installed hidden, and stays: it is no plain file, so it gets no
@@ -292,8 +298,7 @@ TEST_F(InstallRunTest, PayloadCutShortBeforeItsLastEntryIsReportedAndNothingStay
     // Without its directory the part fails as it is opened, before any file is copied.
     ASSERT_NO_FATAL_FAILURE(EndAtDataReadErrorWithPayload("product-cut.dat", "Morvane Install: data reading..."));
 
-    EXPECT_EQ(TreeBelow(installDir), std::vector<std::string>{"UNINST"})
-        << "placed files, staging and created folders are gone";
+    EXPECT_FALSE(IsFolder(installDir)) << "placed files, staging and created folders are gone";
     EXPECT_FALSE(IsFolder(groupDir));
 }
 
@@ -313,8 +318,8 @@ TEST_F(InstallRunTest, TheUsersTempFolderInTheDestinationIsLeftAlone) {
 }
 
 // The finishing step fails when the uninstall log cannot be written (a folder holds its
-// name): the data-read error names the last part, and every file and shortcut that the run
-// made goes again. The user's TEMP folder stays through the failure path as well.
+// name): the data-read error names the last part, and every file, shortcut and folder that
+// the run made goes again. The user's TEMP folder stays through the failure path as well.
 TEST_F(InstallRunTest, UninstallLogThatCannotBeWrittenTakesTheFailurePath) {
     ASSERT_TRUE(platform::ForceDirectories(Installed(std::string("UNINST\\") + LogName)));
     ASSERT_TRUE(platform::ForceDirectories(Installed("TEMP")));
@@ -326,9 +331,8 @@ TEST_F(InstallRunTest, UninstallLogThatCannotBeWrittenTakesTheFailurePath) {
     EXPECT_EQ(TreeBelow(installDir), (std::vector<std::string>{"TEMP", "TEMP/mine.txt", "UNINST",
                                                                std::string("UNINST/") + LogName}))
         << "placed files, shortcuts, staging and created folders are gone";
-    ASSERT_TRUE(IsFolder(groupDir)) << "the shortcuts were made before the log";
-    EXPECT_TRUE(TreeBelow(groupDir).empty()) << "the group's shortcuts are gone";
-    EXPECT_TRUE(IsFile(InSystem(SystemEntryName))) << "the system folder's files stay";
+    EXPECT_FALSE(IsFolder(groupDir)) << "the shortcuts were made before the log, and went with their group";
+    EXPECT_FALSE(IsFile(InSystem(SystemEntryName))) << "the system folder's new file goes too";
 }
 
 // A payload as an MS-DOS archiver packs it: the folder entry TEACHER has no trailing slash

@@ -98,20 +98,34 @@ TEST_F(SilentInstallTest, CommandLineInstallShowsNoWindowLogsAndRegistersTheProd
     EXPECT_EQ(platform::ReadUninstallEntryText(*entry, "UninstallString"), UninstallCommand());
 }
 
+// Everything the failed run made goes, its log beside the uninstall log too: the log at
+// /LOG's path is the one trace it leaves, and it says which entry failed and why.
 TEST_F(SilentInstallTest, DamagedPayloadThroughTheOverrideFileFailsWithTheFatalCodeAndNoWindow) {
     std::filesystem::remove(testsupport::Native(folder.Path() + "\\setup.dat"));
     folder.CopyPayload("product-damaged.dat", "setup.dat");
     WriteOverrides("Silent=1\r\n");
-    folder.Start();
+    folder.Start("/LOG=" + Quoted(runLog));
     EXPECT_TRUE(folder.EndsWithoutAnyWindow(SilentRunTimeout));
     EXPECT_EQ(folder.ExitCode(), Code(ExitFatalError));
 
-    EXPECT_FALSE(IsFile(Installed("ZI4Morvane.exe"))) << "rolled back";
-    EXPECT_FALSE(IsFile(LogPath()));
+    EXPECT_FALSE(IsFolder(installDir)) << "rolled back: the destination was made for the run";
     EXPECT_FALSE(UninstallEntryOf(installDir));
-    const std::vector<std::string> expected = {InstallingInto(), DataReadError, "Exit code 1603."};
-    EXPECT_EQ(RunLogEntries(Installed(std::string("UNINST\\") + RunLogName)), expected)
-        << "the log stays beside where the uninstall log would have been";
+    const std::vector<std::string> entries = RunLogEntries(runLog);
+    ASSERT_EQ(entries.size(), 5u) << ::testing::PrintToString(entries);
+    EXPECT_EQ(entries[0], InstallingInto());
+    EXPECT_EQ(entries[1], "The entry \"Morvane.chm\" of " + folder.Path() + "\\setup.dat was not installed: "
+                          "its CRC does not match.");
+    EXPECT_EQ(entries[2], DataReadError);
+    EXPECT_EQ(entries[3], "Everything the installation changed was put back as it was.");
+    EXPECT_EQ(entries[4], "Exit code 1603.");
+}
+
+// A /LOG that cannot be written stops the run before anything is installed.
+TEST_F(SilentInstallTest, ARunLogThatCannotBeWrittenIsABadCommandLine) {
+    folder.Start("/S /LOG=" + Quoted(folder.Path()) + " /D=" + installDir);
+    EXPECT_TRUE(folder.EndsWithoutAnyWindow(SilentRunTimeout));
+    EXPECT_EQ(folder.ExitCode(), Code(ExitBadCommandLine));
+    EXPECT_FALSE(IsFolder(installDir));
 }
 
 TEST_F(SilentInstallTest, FileInUseIsRetriedThenIgnoredAndNoted) {

@@ -185,7 +185,7 @@ TEST_F(TestProfileInstallTest, DamagedSecondPartIsNamedAndTheFirstPartsFilesAreR
     EXPECT_FALSE(IsFile(Installed("DELPHI5\\D5TOOLS.TXT")));
     EXPECT_FALSE(IsFolder(Installed("TEACHER")));
     EXPECT_FALSE(IsFolder(Installed("DELPHI3")));
-    EXPECT_TRUE(IsFolder(Installed("UNINST")));
+    EXPECT_FALSE(IsFolder(installDir)) << "the destination was made for the run";
     EXPECT_FALSE(platform::ReadClassesRootText(".qlgroup")) << "file types come after the last part";
 }
 

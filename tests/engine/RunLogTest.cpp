@@ -34,14 +34,21 @@ TEST(RunLog, EntriesCarryTheirTimeAndIndentFurtherLines) {
     EXPECT_TRUE(std::regex_match(log.Lines().back(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  now)")));
 }
 
-TEST(RunLog, IsWrittenInTheAnsiCodePageWithCrLf) {
+// Each entry is in the file as soon as it is added: a run killed after it leaves it there.
+TEST(RunLog, IsWrittenAsItGoesInTheAnsiCodePageWithCrLf) {
     testsupport::TempFolder folder;
     TRunLog log;
     log.AddAt("2026-12-17 01:02:03", "Into \"C:\\Morvan\u00e9\".\nDone");
-    ASSERT_TRUE(log.SaveTo(folder / "setup.log"));
-    EXPECT_EQ(testsupport::ReadFileBytes(folder / "setup.log"),
-              platform::Utf8ToAnsi("2026-12-17 01:02:03  Into \"C:\\Morvan\u00e9\".\r\n    Done\r\n"));
-    EXPECT_FALSE(log.SaveTo(folder / "missing\\setup.log")) << "a folder that is not there";
+    ASSERT_TRUE(log.AttachFile(folder / "setup.log"));
+    const std::string first = platform::Utf8ToAnsi("2026-12-17 01:02:03  Into \"C:\\Morvan\u00e9\".\r\n    Done\r\n");
+    EXPECT_EQ(testsupport::ReadFileBytes(folder / "setup.log"), first) << "the entries before it was attached";
+    log.AddAt("2026-12-17 01:02:04", "Exit code 0.");
+    EXPECT_EQ(testsupport::ReadFileBytes(folder / "setup.log"), first + "2026-12-17 01:02:04  Exit code 0.\r\n");
+    log.DetachFile(folder / "setup.log");
+    log.AddAt("2026-12-17 01:02:05", "not in the file");
+    EXPECT_EQ(testsupport::ReadFileBytes(folder / "setup.log"), first + "2026-12-17 01:02:04  Exit code 0.\r\n");
+    EXPECT_FALSE(log.AttachFile(folder / "missing\\setup.log")) << "a folder that is not there";
+    EXPECT_FALSE(log.AttachFile(folder.Path())) << "a folder";
 }
 
 class UnattendedAnswersTest : public ::testing::Test {
