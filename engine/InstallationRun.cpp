@@ -36,7 +36,7 @@ constexpr const char* RolledBackText = "Everything the installation changed was 
 
 std::string SkipReasonText(TSkipReason reason) {
     switch (reason) {
-    case skipPassword: return "its password is not the distribution's";
+    case skipPassword: return "it does not decrypt with the distribution's password (or its data is damaged)";
     case skipUnsafeName: return "its name would leave the destination";
     case skipEmptyName: return "it has no name";
     case skipUnsupportedEncryption: return "its encryption is not supported";

@@ -73,6 +73,11 @@ protected:
         }
         for (const auto& [journal, folders] : platform::MachineListValues(UnfinishedRunsKey))
             state["unfinished\\" + journal] = folders;
+        // A shortcut file holds the times of its target: two runs make different bytes.
+        if (times == WithTimes::No) {
+            for (auto& [path, description] : state)
+                if (path.ends_with(".lnk")) description = "shortcut";
+        }
         return state;
     }
 

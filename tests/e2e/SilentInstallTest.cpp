@@ -114,7 +114,7 @@ TEST_F(SilentInstallTest, DamagedPayloadThroughTheOverrideFileFailsWithTheFatalC
     ASSERT_EQ(entries.size(), 5u) << ::testing::PrintToString(entries);
     EXPECT_EQ(entries[0], InstallingInto());
     EXPECT_EQ(entries[1], "The entry \"Morvane.chm\" of " + folder.Path() + "\\setup.dat was not installed: "
-                          "its CRC does not match.");
+                          "it does not decrypt with the distribution's password (or its data is damaged).");
     EXPECT_EQ(entries[2], DataReadError);
     EXPECT_EQ(entries[3], "Everything the installation changed was put back as it was.");
     EXPECT_EQ(entries[4], "Exit code 1603.");

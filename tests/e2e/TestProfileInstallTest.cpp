@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TreeSnapshot.h"
 
 namespace {
 
@@ -185,7 +186,9 @@ TEST_F(TestProfileInstallTest, DamagedSecondPartIsNamedAndTheFirstPartsFilesAreR
     EXPECT_FALSE(IsFile(Installed("DELPHI5\\D5TOOLS.TXT")));
     EXPECT_FALSE(IsFolder(Installed("TEACHER")));
     EXPECT_FALSE(IsFolder(Installed("DELPHI3")));
-    EXPECT_FALSE(IsFolder(installDir)) << "the destination was made for the run";
+    const testsupport::TreeState left = testsupport::SnapshotTree(installDir, testsupport::WithTimes::No);
+    EXPECT_EQ(left.size(), 1u) << "the base product's file is all that is left";
+    EXPECT_EQ(left.count("results.dat"), 1u);
     EXPECT_FALSE(platform::ReadClassesRootText(".qlgroup")) << "file types come after the last part";
 }
 
