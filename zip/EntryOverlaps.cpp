@@ -67,7 +67,9 @@ uint32_t TVCLUnZip::PartOf(const TZipHeaderInfo& entry) const {
 // The end of the entry's bytes on the open part: its local header with the name and extra
 // field lengths that header gives (as the extraction reads it), the data, and for an entry
 // with flag bit 3 the shortest data descriptor. A header that cannot be read counts its
-// fixed part only; the extraction then finds the archive cut short.
+// fixed part only; the extraction then finds the archive cut short. An entry whose data the
+// rebuild could not delimit is refused anyway: its header alone counts, so that the sizes
+// it does not really have cover none of the entries found after it.
 uint64_t TVCLUnZip::EntryRangeEnd(const TZipHeaderInfo& entry) {
     uint64_t headerSize = LocalRecordSize;
     if (entry.LocalHeaderOffset <= static_cast<uint64_t>(INT64_MAX)) {
@@ -77,7 +79,8 @@ uint64_t TVCLUnZip::EntryRangeEnd(const TZipHeaderInfo& entry) {
         if (archive.Read(header, LocalRecordSize) == LocalRecordSize)
             headerSize += static_cast<uint64_t>(GetU16(header + LocalNameLength)) + GetU16(header + LocalExtraLength);
     }
+    const uint64_t headerEnd = SaturatingAdd(entry.LocalHeaderOffset, headerSize);
+    if (entry.DataProblem != TDataProblem::None) return headerEnd;
     const uint64_t descriptor = entry.HasDataDescriptor() ? ShortestDataDescriptor : 0;
-    return SaturatingAdd(SaturatingAdd(entry.LocalHeaderOffset, headerSize),
-                         SaturatingAdd(entry.CompressedSize, descriptor));
+    return SaturatingAdd(headerEnd, SaturatingAdd(entry.CompressedSize, descriptor));
 }

@@ -205,8 +205,10 @@ void TVCLUnZip::BeforeRefill() {
     if (DoProcessMessages) platform::ProcessMessages();
 }
 
+// Data that runs on past the last part is cut short there.
 TStream* TVCLUnZip::NextPart() {
     if (endCentral_.ThisDisk == 0 || !OnGetNextDisk) return nullptr;
+    if (static_cast<uint32_t>(currentDisk_) >= endCentral_.ThisDisk) return nullptr;
     return GetDisk(currentDisk_ + 2);
 }
 

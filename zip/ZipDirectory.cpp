@@ -215,8 +215,11 @@ void TVCLUnZip::RebuildOrFail() {
 void TVCLUnZip::ReadCentralRecords() {
     const bool singlePart = MultiMode() == mmNone;
     TZipHeaderInfo::NextPartHandler nextPart;
+    // A directory that runs on past the last part is cut short there.
     if (!singlePart)
-        nextPart = [this](TZipHeaderInfo&, TStream*& stream) { stream = GetDisk(currentDisk_ + 2); };
+        nextPart = [this](TZipHeaderInfo&, TStream*& stream) {
+            if (static_cast<uint32_t>(currentDisk_) < endCentral_.ThisDisk) stream = GetDisk(currentDisk_ + 2);
+        };
     uint64_t read = 0;
     for (; singlePart || read < endCentral_.TotalEntries; ++read) {
         auto item = std::make_unique<TZipHeaderInfo>();
