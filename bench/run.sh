@@ -8,6 +8,8 @@
 # one-entry archive, tested against libdeflate-gunzip -t of the same tar as gzip -9 (one
 # stream on one core). The pre-Deflate methods: the three archives of ../shared/bench. Prints each peer's mean time, our ratio to the fastest peer, and
 # our peak memory on a small and a large archive (it should not grow with the archive).
+# The directory rebuild of a damaged archive: mvunzip -t on about 49 MB of entries that
+# announce data descriptors and have none (craft_zips), which the rebuild reads once.
 # The traditional decryption alone (crypt_bench, MB/s). With a Windows build as well, its
 # rows under Wine follow (bench/windows.sh): the 32-bit decoders against these, its
 # decryption, and the installation of the demo payload by setup.exe against NSIS.
@@ -149,6 +151,17 @@ compare "Reduce (factor 2), test on one core, against Implode of the same conten
   "$one -t -q $reduce" "$one -t -q $shared/bench/legacy-implode.zip"
 bytes=$(unzip -Zt "$reduce" | awk '{ print $3 }')
 awk -F, -v bytes="$bytes" 'NR == 2 { printf "  Reduce: %.0f MB/s of output\n", bytes / $2 / 1e6 }' "$work/result.csv"
+
+# --- the directory rebuild ----------------------------------------------------------------
+# 3,000 entries of 16 KiB that announce data descriptors and have none, and no directory: the
+# rebuild's slowest case. mvunzip ends with 1 (every entry's sizes are unknown), so hyperfine
+# ignores the exit code.
+rebuild=$work/descriptorless.zip
+[ -f "$rebuild" ] || "$build/tests/zip/craft_zips" --descriptorless "$rebuild" 3000 16384
+echo
+echo "== Directory rebuild, test: $(($(stat -c %s "$rebuild") / 1000000)) MB, 3,000 entries announcing data descriptors without them"
+hyperfine -N -i --warmup 1 --runs "$runs" --style none --export-csv "$work/result.csv" "$mvunzip -t -q $rebuild" >/dev/null
+awk -F, 'NR == 2 { gsub(/"/, "", $1); printf "  %-70s %8.3f s\n", $1, $2 }' "$work/result.csv"
 
 echo
 echo "== Traditional decryption (one core)"

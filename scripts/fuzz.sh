@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzzer of a fuzz build for the given number of seconds each, seeded from the
-# shared test archives and the build's fixtures; the corpora grow in the build folder.
+# shared test archives and the crafted archives of the build (seeds/); the corpora grow in
+# the build folder.
 # Usage: fuzz.sh BUILD_DIR SECONDS. Fails on the first crash, hang or sanitizer report.
 set -euo pipefail
 build=$1
@@ -16,7 +17,7 @@ for fuzzer in $fuzzers; do
   corpus=$build/corpus/$name
   mkdir -p "$corpus" "$build/artifacts"
   if [ -z "$(ls -A "$corpus")" ]; then
-    find "$shared/testdata" "$shared/bench" -type f -iname '*.zip' -size -2M -exec cp {} "$corpus/" \;
+    find "$shared/testdata" "$shared/bench" "$build/seeds" -type f -iname '*.zip' -size -2M -exec cp {} "$corpus/" \;
   fi
   echo "fuzz: $name for ${seconds}s"
   "$fuzzer" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \

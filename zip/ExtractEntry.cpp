@@ -36,6 +36,8 @@ std::optional<TSkipReason> RefusedEntry(const TZipHeaderInfo& entry) {
     if (entry.HasUnsupportedEncryption()) return skipUnsupportedEncryption;
     if (entry.DataProblem == TDataProblem::SizesUnknown) return skipSizesUnknown;
     if (entry.DataProblem == TDataProblem::CutShort) return skipCutShort;
+    if (entry.DataProblem == TDataProblem::NoSuchPart) return skipNoSuchPart;
+    if (entry.DataProblem == TDataProblem::Overlaps) return skipOverlapping;
     return std::nullopt;
 }
 
@@ -50,6 +52,7 @@ uint32_t AttributesOfWrittenFile(const TZipHeaderInfo& entry) {
 
 void TVCLUnZip::ExtractEntry(int index) {
     retryEntry_ = false;
+    if (!sortedEntries_->Item(index).FileName().empty()) CheckPartForOverlaps(sortedEntries_->Item(index));
     currentEntry_.Assign(sortedEntries_->Item(index));
     const TZipHeaderInfo& entry = currentEntry_;
     if (const std::optional<TSkipReason> refused = RefusedEntry(entry)) {
@@ -90,9 +93,9 @@ void TVCLUnZip::ExtractEntry(int index) {
 // is taken as it is; only its name and extra field lengths are used, to step over them.
 void TVCLUnZip::SeekToEntryData() {
     const TZipHeaderInfo& entry = currentEntry_;
-    if (endCentral_.ThisDisk > 0 && entry.DiskNumberStart != static_cast<uint32_t>(currentDisk_))
-        GetDisk(static_cast<int>(entry.DiskNumberStart) + 1);
+    SwitchToPartOf(entry);
     TStream& archive = *archiveStream_;
+    if (entry.LocalHeaderOffset > static_cast<uint64_t>(INT64_MAX)) throw EFatalUnzipError(unziptext::PrematureEnd);
     archive.Seek(static_cast<int64_t>(entry.LocalHeaderOffset), soBeginning);
     uint8_t localHeader[LocalRecordSize];
     if (archive.Read(localHeader, LocalRecordSize) < LocalRecordSize)
@@ -100,6 +103,13 @@ void TVCLUnZip::SeekToEntryData() {
     archive.Seek(static_cast<int64_t>(GetU16(localHeader + LocalNameLength)) +
                      GetU16(localHeader + LocalExtraLength),
                  soCurrent);
+}
+
+// The part that holds the entry's local header becomes the open one. Only entries whose
+// part exists come here (NoSuchPart is refused first), so the part number fits an int.
+void TVCLUnZip::SwitchToPartOf(const TZipHeaderInfo& entry) {
+    if (endCentral_.ThisDisk > 0 && entry.DiskNumberStart != static_cast<uint32_t>(currentDisk_))
+        GetDisk(static_cast<int>(entry.DiskNumberStart) + 1);
 }
 
 // A folder that could not be made is reported only to an OnCreateError handler; without

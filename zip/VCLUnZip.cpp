@@ -9,6 +9,7 @@
 #include "zip/UnZipTexts.h"
 #include "zip/Wildcard.h"
 #include "zip/ZipExceptions.h"
+#include "zip/ZipRecords.h"
 
 #include <algorithm>
 #include <thread>
@@ -172,7 +173,8 @@ void TVCLUnZip::SelectEntries() {
                                          });
         }
         if (entry.Selected)
-            totalBytes_ += static_cast<int64_t>(entry.UncompressedSize);
+            totalBytes_ = static_cast<int64_t>(std::min<uint64_t>(
+                zipformat::SaturatingAdd(static_cast<uint64_t>(totalBytes_), entry.UncompressedSize), INT64_MAX));
         else
             --extractedCount_;
     }
@@ -203,8 +205,10 @@ void TVCLUnZip::BeforeRefill() {
     if (DoProcessMessages) platform::ProcessMessages();
 }
 
+// Data that runs on past the last part is cut short there.
 TStream* TVCLUnZip::NextPart() {
     if (endCentral_.ThisDisk == 0 || !OnGetNextDisk) return nullptr;
+    if (static_cast<uint32_t>(currentDisk_) >= endCentral_.ThisDisk) return nullptr;
     return GetDisk(currentDisk_ + 2);
 }
 

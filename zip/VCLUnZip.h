@@ -27,7 +27,8 @@ enum TMultiMode { mmNone = 0, mmDiskSet = 1, mmFileSet = 2 };
 // data decodes to more than its stated size (and what fits does not match the CRC). Only in a
 // directory rebuilt from the local headers: skipSizesUnknown: the local header leaves its sizes
 // to a data descriptor and none was found after the data; skipCutShort: the archive ends
-// inside its data.
+// inside its data. skipOverlapping: its bytes overlap another entry's (a possible zip bomb);
+// skipNoSuchPart: its directory record places it on a part after the last.
 enum TSkipReason {
     skipPassword = 0,
     skipExisting = 1,
@@ -37,7 +38,9 @@ enum TSkipReason {
     skipUnknownMethod = 5,
     skipLargerThanStated = 6,
     skipSizesUnknown = 7,
-    skipCutShort = 8
+    skipCutShort = 8,
+    skipOverlapping = 9,
+    skipNoSuchPart = 10
 };
 
 class TVCLUnZip : public decode::DecodeHost {
@@ -189,9 +192,6 @@ private:
     bool DirectoryEndsHere();
     void MergeCentralRecords();
     void MergeIntoRebuilt(const TZipHeaderInfo& item);
-    // LocalHeaderRebuild.cpp
-    bool ScanToLocalSignature(int64_t start);
-    std::optional<int64_t> EntryEnd(TZipHeaderInfo& item, int64_t dataStart, int64_t fileSize, int64_t& searchBudget);
     void LoadEntryComment(TZipHeaderInfo& entry);
     void LoadZipComment();
     void CheckIndex(int index) const;
@@ -202,8 +202,14 @@ private:
     void SelectEntries();
     void ExtractSelected();
 
+    // EntryOverlaps.cpp
+    void CheckPartForOverlaps(const TZipHeaderInfo& entry);
+    uint32_t PartOf(const TZipHeaderInfo& entry) const;
+    uint64_t EntryRangeEnd(const TZipHeaderInfo& entry);
+
     // ExtractEntry.cpp
     void ExtractEntry(int index);
+    void SwitchToPartOf(const TZipHeaderInfo& entry);
     void SeekToEntryData();
     void ExtractFolderEntry(int index, const std::string& destPath);
     bool PasswordFits(int index);
@@ -238,6 +244,8 @@ private:
     int64_t prefixLength_ = 0;
     int64_t directoryShift_ = 0;
     bool entryCountDiffers_ = false;
+    // The parts whose entries were checked for overlaps since the directory was read.
+    std::vector<uint32_t> checkedParts_;
 
     // The run and the entry being extracted.
     TZipHeaderInfo currentEntry_;

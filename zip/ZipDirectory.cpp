@@ -96,13 +96,19 @@ void TVCLUnZip::ReadZip() {
             ClearZip();
             throw EUnsupportedZip(unziptext::Zip64NotSupported);
         }
-        currentDisk_ = static_cast<int>(endCentral_.ThisDisk);
-        SetMultiMode(endCentral_.ThisDisk > 0 ? MultiModeOfArchive() : mmNone);
-        lastPartName_ = endCentral_.ThisDisk > 0 ? zipName_ : std::string();
-        // An end record of no entries may still stand behind a directory (a writer that
-        // counted wrong): a single archive is looked at all the same.
-        if (endCentral_.TotalEntries > 0 || MultiMode() == mmNone) directoryFound = FindCentralDirectory();
-        if (!directoryFound && endCentral_.TotalEntries > 0) RebuildOrFail();
+        if (endCentral_.PartNumbersPossible()) {
+            currentDisk_ = static_cast<int>(endCentral_.ThisDisk);
+            SetMultiMode(endCentral_.ThisDisk > 0 ? MultiModeOfArchive() : mmNone);
+            lastPartName_ = endCentral_.ThisDisk > 0 ? zipName_ : std::string();
+            // An end record of no entries may still stand behind a directory (a writer that
+            // counted wrong): a single archive is looked at all the same.
+            if (endCentral_.TotalEntries > 0 || MultiMode() == mmNone) directoryFound = FindCentralDirectory();
+            if (!directoryFound && endCentral_.TotalEntries > 0) RebuildOrFail();
+        } else {
+            // Part numbers that no archive can have: the end record is damaged, and the file
+            // is read as a damaged single archive.
+            RebuildOrFail();
+        }
     } else {
         TIncompleteZipMode mode = IncompleteZipMode;
         if (OnInCompleteZip) OnInCompleteZip(*this, mode);
@@ -165,7 +171,7 @@ bool TVCLUnZip::FirstLocalHeaderAt(int64_t shift) {
     TZipHeaderInfo first;
     TStream* stream = archiveStream_.get();
     if (!first.ReadCentralHeader(stream)) return false;
-    const uint64_t offset = first.LocalHeaderOffset + static_cast<uint64_t>(shift);
+    const uint64_t offset = SaturatingAdd(first.LocalHeaderOffset, static_cast<uint64_t>(shift));
     if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
     archiveStream_->Seek(static_cast<int64_t>(offset), soBeginning);
     uint8_t signature[4];
@@ -209,14 +215,18 @@ void TVCLUnZip::RebuildOrFail() {
 void TVCLUnZip::ReadCentralRecords() {
     const bool singlePart = MultiMode() == mmNone;
     TZipHeaderInfo::NextPartHandler nextPart;
+    // A directory that runs on past the last part is cut short there.
     if (!singlePart)
-        nextPart = [this](TZipHeaderInfo&, TStream*& stream) { stream = GetDisk(currentDisk_ + 2); };
+        nextPart = [this](TZipHeaderInfo&, TStream*& stream) {
+            if (static_cast<uint32_t>(currentDisk_) < endCentral_.ThisDisk) stream = GetDisk(currentDisk_ + 2);
+        };
     uint64_t read = 0;
     for (; singlePart || read < endCentral_.TotalEntries; ++read) {
         auto item = std::make_unique<TZipHeaderInfo>();
         TStream* stream = archiveStream_.get();
         if (!item->ReadCentralHeader(stream, nextPart)) break;
-        item->LocalHeaderOffset += static_cast<uint64_t>(prefixLength_);
+        item->LocalHeaderOffset = SaturatingAdd(item->LocalHeaderOffset, static_cast<uint64_t>(prefixLength_));
+        if (!singlePart && item->DiskNumberStart > endCentral_.ThisDisk) item->DataProblem = TDataProblem::NoSuchPart;
         TZipHeaderInfo& added = *item;
         entries_->AddOwned(item);
         if (endCentral_.ThisDisk > 0 && added.HasComment()) LoadEntryComment(added);
@@ -235,7 +245,7 @@ void TVCLUnZip::ReadCentralRecords() {
 bool TVCLUnZip::DirectoryEndsHere() {
     const int64_t here = archiveStream_->Position();
     return here == endCentral_.DirectoryEnd() ||
-           static_cast<uint64_t>(here) == endCentral_.CentralOffset + endCentral_.CentralSize;
+           static_cast<uint64_t>(here) == SaturatingAdd(endCentral_.CentralOffset, endCentral_.CentralSize);
 }
 
 // After a rebuild: the central records that may stand where the local entries end complete
@@ -328,6 +338,7 @@ void TVCLUnZip::Sort(TZipSortMode mode) {
 }
 
 void TVCLUnZip::DropDirectory() {
+    checkedParts_.clear();
     sortedEntries_ = nullptr;
     sortedView_.reset();
     entries_.reset();

@@ -320,16 +320,19 @@ void TEndCentral::Clear() {
 
 void TEndCentral::Assign(const TEndCentral& source) { *this = source; }
 
+// The block read covers the search window and, in front of it, room for the ZIP64 locator
+// of an end record at the window's start.
 bool TEndCentral::LocateEndOfCentral(TStream& stream) {
     const int64_t size = stream.Size();
     if (size < EndRecordSize) return false;
-    const int32_t window = static_cast<int32_t>(std::min<int64_t>(size, EndSearchWindow));
-    std::vector<uint8_t> block(static_cast<size_t>(window));
-    const int64_t blockStart = size - window;
+    const int32_t block = static_cast<int32_t>(std::min<int64_t>(size, EndSearchWindow + Zip64LocatorSize));
+    std::vector<uint8_t> bytes(static_cast<size_t>(block));
+    const int64_t blockStart = size - block;
     stream.Seek(blockStart, soBeginning);
-    if (stream.Read(block.data(), window) < window) return false;
-    for (int32_t i = window - EndRecordSize; i >= 0; --i) {
-        const uint8_t* record = block.data() + i;
+    if (stream.Read(bytes.data(), block) < block) return false;
+    const int32_t firstCandidate = std::max(0, block - EndSearchWindow);
+    for (int32_t i = block - EndRecordSize; i >= firstCandidate; --i) {
+        const uint8_t* record = bytes.data() + i;
         if (record[0] != 'P' || GetU32(record) != EndCentralSignature) continue;
         ThisDisk = GetU16(record + EndThisDisk);
         CentralStartDisk = GetU16(record + EndCentralStartDisk);
@@ -348,13 +351,17 @@ bool TEndCentral::LocateEndOfCentral(TStream& stream) {
     return false;
 }
 
+bool TEndCentral::PartNumbersPossible() const {
+    return ThisDisk <= MaxPartNumber && CentralStartDisk <= ThisDisk;
+}
+
 // The ZIP64 end record is looked for where the locator says and, for an archive with bytes
 // in front of it, right before the locator (where writers put it). Its values stand in for
 // the end record's fields that hold their placeholder (APPNOTE 4.4.1.4); found in neither
 // place, the end record's own fields stand.
 void TEndCentral::TakeZip64EndRecord(TStream& stream, int64_t locatorPosition, const uint8_t* locator) {
-    const uint32_t recordDisk = GetU32(locator + Zip64LocatorRecordDisk);
-    const uint32_t partCount = GetU32(locator + Zip64LocatorPartCount);
+    const uint64_t recordDisk = GetU32(locator + Zip64LocatorRecordDisk);
+    const uint64_t partCount = GetU32(locator + Zip64LocatorPartCount);
     if (partCount > 1 && recordDisk + 1 != partCount) {
         Zip64OnOtherPart = true;
         return;

@@ -20,10 +20,12 @@
 // a value with nothing out of range is returned bit for bit.
 uint32_t RepairDateTime(uint32_t dosDateTime);
 
-// What the rebuild from the local headers could not establish about an entry's data: its
-// sizes (flag bit 3 and no data descriptor found after it), or all of its data (the archive
-// ends inside it). An entry of the central directory always has TDataProblem::None.
-enum class TDataProblem : uint8_t { None, SizesUnknown, CutShort };
+// Why an entry's data cannot be read. From the rebuild from the local headers: its sizes
+// are not known (flag bit 3 and no data descriptor found after it), or the archive ends
+// inside its data (CutShort). From the central directory of a multi-part archive: the part
+// it starts on comes after the last (NoSuchPart). Found before an extraction run reads the
+// data: its bytes (local header, data, descriptor) overlap another entry's (Overlaps).
+enum class TDataProblem : uint8_t { None, SizesUnknown, CutShort, NoSuchPart, Overlaps };
 
 class TZipHeaderInfo : public TObject {
 public:
@@ -98,11 +100,15 @@ public:
     // Zeroes every field but the signature and drops the comment.
     void Clear();
     void Assign(const TEndCentral& source);
-    // Finds the end record in the last 65528 bytes of the stream (the occurrence nearest
-    // the end wins) and takes its fields. When a ZIP64 locator stands before it and the
-    // ZIP64 end record is found (where the locator says, or right before the locator), the
-    // fields that hold their placeholder are taken from that record.
+    // Finds the end record in the last 65,557 bytes of the stream (the record and the
+    // longest comment; the occurrence nearest the end wins) and takes its fields. When a
+    // ZIP64 locator stands before it and the ZIP64 end record is found (where the locator
+    // says, or right before the locator), the fields that hold their placeholder are taken
+    // from that record.
     bool LocateEndOfCentral(TStream& stream);
+    // The part numbers can exist: the last part's is within MaxPartNumber, and the directory
+    // starts on a part no later than the last.
+    bool PartNumbersPossible() const;
     // The directory ends where the ZIP64 end record begins, or else the end record.
     int64_t DirectoryEnd() const { return Zip64RecordPosition >= 0 ? Zip64RecordPosition : RecordPosition; }
 

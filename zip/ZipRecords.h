@@ -16,8 +16,10 @@ constexpr int EndTotalEntries = 10;
 constexpr int EndCentralSize = 12;
 constexpr int EndCentralOffset = 16;
 constexpr int EndCommentLength = 20;
-// The end record is searched for in this many bytes at most from the end of the file.
-constexpr int EndSearchWindow = 65528;
+// The end record is searched for in the last bytes of the file that can hold it: the record
+// itself and the longest comment after it.
+constexpr int MaxCommentLength = 0xFFFF;
+constexpr int EndSearchWindow = EndRecordSize + MaxCommentLength;
 
 // Central directory record: 46 bytes, then name, extra field and file comment.
 constexpr uint32_t CentralSignature = 0x02014b50;
@@ -71,10 +73,15 @@ constexpr int Zip64EndCentralSize = 40;
 constexpr int Zip64EndCentralOffset = 48;
 constexpr uint16_t Zip64Placeholder16 = 0xFFFF;
 constexpr uint32_t Zip64Placeholder32 = 0xFFFFFFFF;
+// The highest part number (counted from 0) that a multi-part archive can have here: the
+// next-part event counts parts from 1 in an int, and the part after the last must count too.
+// A part number above it, or a directory or entry on a part after the last, is damage.
+constexpr uint32_t MaxPartNumber = 0x7FFFFFFD;
 
 // CRC-32 and the two sizes after the data of an entry with flag bit 3, after an optional
 // signature; the sizes take 8 bytes each when the entry's local header has a ZIP64 field.
 constexpr int DataDescriptorSize = 16;  // with the signature and 4-byte sizes
+constexpr int ShortestDataDescriptor = 12;  // without the signature, 4-byte sizes
 constexpr int Zip64DataDescriptorSize = 24;  // with the signature and 8-byte sizes
 constexpr uint32_t DataDescriptorSignature = 0x08074b50;  // optional: writers may leave it out
 // The traditional encryption header in front of an encrypted entry's data.
@@ -128,5 +135,9 @@ inline uint32_t GetU32(const uint8_t* p) {
 inline uint64_t GetU64(const uint8_t* p) {
     return static_cast<uint64_t>(GetU32(p)) | (static_cast<uint64_t>(GetU32(p + 4)) << 32);
 }
+
+// Sizes and offsets read from an archive are added without wrapping around: a sum that would
+// pass the largest 64-bit value stays there, far beyond any file.
+inline uint64_t SaturatingAdd(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
 }  // namespace zipformat

@@ -66,6 +66,8 @@ const char* ReasonName(TSkipReason reason) {
         case skipLargerThanStated: return "larger than stated";
         case skipSizesUnknown: return "sizes unknown";
         case skipCutShort: return "cut short";
+        case skipOverlapping: return "overlapping";
+        case skipNoSuchPart: return "no such part";
     }
     return "?";
 }

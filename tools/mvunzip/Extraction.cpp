@@ -127,6 +127,13 @@ private:
                 Err("%s: sizes unknown (no data descriptor found after its data), skipped\n", name);
                 break;
             case skipCutShort: Err("%s: data cut short by the end of the archive, skipped\n", name); break;
+            case skipOverlapping:
+                Err("%s: overlaps another entry's data (possible zip bomb), skipped\n", name);
+                break;
+            case skipNoSuchPart:
+                Err("%s: on part %" PRIu64 ", after the archive's last part, skipped\n", name,
+                    static_cast<uint64_t>(entry.DiskNumberStart) + 1);
+                break;
         }
     }
 

@@ -157,6 +157,11 @@ void DecodeState::FlushOutput() {
     OutPos = OutBuffer.get();
 }
 
+void DecodeState::CheckNothingPastStatedSize() const {
+    if (BytesWritten == ExpectedSize && BytesLeft > BitReaderSlack)
+        throw EBiggerThanUncompressed(BiggerThanUncompressedMessage);
+}
+
 void DecodeState::CopyToOutput(const uint8_t* data, int32_t n) {
     while (n > 0) {
         if (OutCount == 0 && n >= OutBufferSize) {

@@ -93,6 +93,10 @@ struct DecodeState {
     // entry's stated size (they are then neither written nor counted in the CRC) and
     // EWriteError when the output does not take them all.
     void FlushOutput();
+    // Implode and Reduce have no end of their own: they stop at the stated size. Stopping
+    // there with more compressed bytes unread than a bit reader holds, the data goes on past
+    // the stated size: EBiggerThanUncompressed, as the output check raises for the others.
+    void CheckNothingPastStatedSize() const;
 
     // --- the work area (one per run) ----------------------------------------------------
     std::unique_ptr<uint8_t[]> Window;     // WindowBlockSize bytes
@@ -127,6 +131,8 @@ struct DecodeState {
     bool DecryptOnSecondCore = false;
 
     static constexpr int32_t InputOverrunLimit = 64;
+    // The compressed bytes that a decoder's bit reader may have taken in and not used.
+    static constexpr int32_t BitReaderSlack = 8;
 
 private:
     bool RefillInput();  // the refill of NextInputByte; false when nothing came

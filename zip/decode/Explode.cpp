@@ -204,6 +204,7 @@ void DecodeImploded(DecodeState& state, uint16_t bitFlag) {
         Exploder(state, largeDictionary).Expand(literalTree ? &literals : nullptr, lengths, distances);
     }  // the trees' tables are released here
     state.FlushOutput();
+    state.CheckNothingPastStatedSize();
 }
 
 }  // namespace decode

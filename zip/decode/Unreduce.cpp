@@ -274,7 +274,9 @@ void DecodeReduced(DecodeState& state, int factor) {
     if (factor < MinFactor || factor > MaxFactor) return;  // only methods 2 to 5 come here
     Unreducer unreducer(state, Factors[factor - MinFactor]);
     unreducer.ReadFollowerSets();
-    if (unreducer.Expand()) state.FlushOutput();
+    if (!unreducer.Expand()) return;
+    state.FlushOutput();
+    state.CheckNothingPastStatedSize();
 }
 
 }  // namespace decode
