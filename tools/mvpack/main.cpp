@@ -5,6 +5,7 @@
 #include "PackErrors.h"
 #include "PackReport.h"
 #include "platform/Console.h"
+#include "platform/Interrupts.h"
 
 #include <cstdio>
 
@@ -22,7 +23,13 @@ int main(int argc, char** argv) {
     }
     PackReport report(options.quiet);
     try {
-        return options.list ? ListDistribution(options) : PackDistribution(options, report);
+        if (options.list) return ListDistribution(options);
+        // Ctrl-C now stops the run where it can clean up: the folder stays as it was.
+        platform::CatchInterrupts();
+        return PackDistribution(options, report);
+    } catch (const EInterrupted&) {
+        report.Error("interrupted; " + options.distFolder + " is left as it was");
+        platform::EndAsInterrupted();
     } catch (const EWriteFailed& e) {
         report.Error(e.what());
         return ExitWriteFailed;
