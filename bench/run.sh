@@ -9,7 +9,7 @@
 # stream on one core). The pre-Deflate methods: the three archives of ../shared/bench. Prints each peer's mean time, our ratio to the fastest peer, and
 # our peak memory on a small and a large archive (it should not grow with the archive).
 # The traditional decryption alone (crypt_bench, MB/s). With a Windows build as well, its
-# rows under Wine follow (bench/windows.sh): the 32-bit decoders against these, its
+# rows under Wine follow (bench/windows.sh): its decoders against these, its
 # decryption, and the installation of the demo payload by setup.exe against NSIS.
 # Usage: bench/run.sh LINUX_BUILD_DIR [WINDOWS_BUILD_DIR]
 set -euo pipefail

@@ -14,6 +14,7 @@
 #include "TestHooks.h"
 #include "platform/FileMoves.h"
 #include "platform/Files.h"
+#include "platform/Interrupts.h"
 #include "profile/PayloadNames.h"
 #include "profile/ProductValues.h"
 #include "profile/Profile.h"
@@ -131,6 +132,8 @@ int PackDistribution(const TPackOptions& options, PackReport& report) {
     for (const std::string& skipped : tree.Skipped) report.Warning(skipped);
     RequireEnoughFiles(tree.FileCount, partCount);
 
+    // From here on Ctrl-C stops the run where it can remove what it made.
+    platform::CatchInterrupts();
     DistributionChange change(options.distFolder, report);
     report.Start(tree.FileCount, tree.FileBytes, partCount);
     for (const TPayloadItem* folder : EmptyFolders(tree))

@@ -23,11 +23,8 @@ int main(int argc, char** argv) {
     }
     PackReport report(options.quiet);
     try {
-        if (options.list) return ListDistribution(options);
-        // Ctrl-C now stops the run where it can clean up: the folder stays as it was.
-        platform::CatchInterrupts();
-        return PackDistribution(options, report);
-    } catch (const EInterrupted&) {
+        return options.list ? ListDistribution(options) : PackDistribution(options, report);
+    } catch (const EInterrupted&) {  // the run has removed what it made
         report.Error("interrupted; " + options.distFolder + " is left as it was");
         platform::EndAsInterrupted();
     } catch (const EWriteFailed& e) {
