@@ -140,29 +140,37 @@ check "killed in a new folder: says what it removed" grep -q "interrupted run le
 dist=$work/made
 check "killed in a new folder: the new distribution" is_new
 
-# --- interruptions (on Linux: the signals of Ctrl-C and of a termination request) -----------------
-# Job control on: a background job of a script would ignore SIGINT from the start.
+# --- interruptions ------------------------------------------------------------------------------
+# On Linux the signals of Ctrl-C and of a termination request end the run as they end a
+# program (exit status 128 plus the signal). Wine hands SIGINT to mvpack.exe as Ctrl-C, which
+# ends it with STATUS_CONTROL_C_EXIT (0xC000013A, of which the exit status keeps 0x3a, 58);
+# SIGTERM ends a Wine process at once, as TerminateProcess does on Windows, which no program
+# can catch: that is the kill above. Job control on: a background job of a script would
+# ignore SIGINT from the start.
 interrupted() {  # interrupted SIGNAL POINT EXPECTED_EXIT: the run stopped at POINT by SIGNAL
   local signal=$1 point=$2 expected=$3
   fresh_dist
   mapfile -t args < <(pack_args new "$dist")
   set -m
-  MVPACK_TEST_STOP=$point:wait "$tool" -q "${args[@]}" >"$work/out" 2>"$work/err" </dev/null &
+  MVPACK_TEST_STOP=$point:wait $runner "$tool" -q "${args[@]}" >"$work/out" 2>"$work/err" </dev/null &
   local pid=$! waited=0
   set +m
   while ! grep -q "waiting at $point" "$work/err" && [ $waited -lt 600 ]; do sleep 0.1; waited=$((waited + 1)); done
   kill -s "$signal" "$pid"
   wait "$pid"
   local got=$?
+  sed -i 's/\r$//' "$work/err"
   [ "$got" -eq "$expected" ] || { echo "  exit $got, expected $expected"; cat "$work/err"; return 1; }
-  says "interrupted" && is_old
+  says "interrupted; $(native "$dist") is left as it was" && is_old
 }
-if [ -z "$runner" ]; then
-  for point in spooled-entry part-written part-verified copied; do
+for point in spooled-entry part-written part-verified copied; do
+  if [ -z "$runner" ]; then
     check "Ctrl-C at $point" interrupted INT "$point" 130
     check "terminated at $point" interrupted TERM "$point" 143
-  done
-fi
+  else
+    check "Ctrl-C at $point" interrupted INT "$point" 58
+  fi
+done
 
 # --- warnings with -q ---------------------------------------------------------------------------
 mkdir -p "$work/payload-new/docs/empty folder"
