@@ -19,7 +19,7 @@ FUZZ_SECONDS ?= 600
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DMORVANE_ARCHIVE_PASSWORD=$(TEST_PASSWORD)
 
-.PHONY: all setup linux asan tsan windows fuzzers test test-linux test-asan test-tsan \
+.PHONY: all setup linux asan tsan windows windows-test fuzzers test test-linux test-asan test-tsan \
         test-windows test-fuzz demo bench fuzz clean
 
 all: linux windows
@@ -41,18 +41,30 @@ tsan: setup
 	@$(CONFIGURE) -B $(BUILD)/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TSAN=ON >/dev/null
 	@cmake --build $(BUILD)/tsan -j $(JOBS) --target mvunzip mvpack mvpack_testprofile mvpack_test
 
-# The Windows build is 32-bit, but for machines that run no 32-bit programs, where it is
-# 64-bit so that Wine can run its tests (scripts/windows-toolchain.sh says which and why).
-# A build folder made with the other toolchain is made anew.
-CONFIGURE_WINDOWS = toolchain=$$(bash scripts/windows-toolchain.sh) && \
-	{ grep -qs "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$$toolchain$$" $(BUILD)/windows/CMakeCache.txt || \
-	  rm -rf $(BUILD)/windows; } && \
-	$(CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=$$toolchain >/dev/null
+# The Windows builds (scripts/windows-toolchain.sh): the product, 32-bit on every machine, in
+# $(BUILD)/windows; and the build that the Windows tests and the demo run under Wine, which is
+# the same folder where this machine runs 32-bit programs and a 64-bit build in
+# $(BUILD)/windows-test64 where it runs none. A build folder made with another toolchain is
+# made anew.
+WINDOWS_BUILDS = eval "$$(bash scripts/windows-toolchain.sh $(BUILD))"
+WINDOWS_BUILDS_SAID = eval "$$(bash scripts/windows-toolchain.sh $(BUILD) --say)"
+# $(call configure_windows,FOLDER,TOOLCHAIN), both as the shell sees them.
+configure_windows = { grep -qs "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$(2)$$" $(1)/CMakeCache.txt || rm -rf $(1); } && \
+	$(CONFIGURE) -B $(1) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(2) >/dev/null
+# What a distributor ships from $(BUILD)/windows, and what the demo runs.
+WINDOWS_PRODUCT = setup remvalo mvpack mvunzip
+DEMO_PROGRAMS = setup remvalo mvdemo mvpack
 
+# The product; where it is the test build too, the whole tree with the tests.
 windows: setup
-	@$(CONFIGURE_WINDOWS)
-	@cmake --build $(BUILD)/windows -j $(JOBS)
+	@$(WINDOWS_BUILDS) && $(call configure_windows,$(BUILD)/windows,$$product_toolchain) && \
+	  if [ "$$test_dir" = $(BUILD)/windows ]; then cmake --build $(BUILD)/windows -j $(JOBS); \
+	  else cmake --build $(BUILD)/windows -j $(JOBS) --target $(WINDOWS_PRODUCT); fi
+
+# The 64-bit test build, where this machine needs one.
+windows-test: setup
+	@$(WINDOWS_BUILDS_SAID) && if [ "$$test_dir" != $(BUILD)/windows ]; then \
+	  $(call configure_windows,$$test_dir,$$test_toolchain) && cmake --build $$test_dir -j $(JOBS); fi
 
 fuzzers: setup
 	@CC=clang CXX=clang++ $(CONFIGURE) -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -68,9 +80,13 @@ test-asan: asan
 test-tsan: tsan
 	@cd $(BUILD)/tsan && ctest --output-on-failure -R "mvunzip_parallel|mvpack"
 
-test-windows: windows
-	@cd $(BUILD)/windows && xvfb-run -a -s "-screen 0 1024x768x24" \
+# The tests under Wine on the test build; where that is a folder of its own, the product's
+# check (its programs are 32-bit) runs in $(BUILD)/windows as well.
+test-windows: windows windows-test
+	@$(WINDOWS_BUILDS) && cd $$test_dir && xvfb-run -a -s "-screen 0 1024x768x24" \
 	  ctest --output-on-failure -j $(JOBS)
+	@$(WINDOWS_BUILDS) && if [ "$$test_dir" != $(BUILD)/windows ]; then \
+	  cd $(BUILD)/windows && ctest --output-on-failure -L product; fi
 
 test-fuzz: fuzzers
 	@bash scripts/fuzz.sh $(BUILD)/fuzz 30
@@ -78,16 +94,20 @@ test-fuzz: fuzzers
 # Fuzzers first, so that the test runners' summaries close the output.
 test: test-fuzz test-asan test-tsan test-windows test-linux
 
-# The demo needs only the setup program, the uninstaller, the demo's helper and the packer of
-# the Windows build.
-# GUI=1 runs the installation interactively, on the display that DISPLAY names.
+# The demo builds the product and runs on the test build (the same one where this machine
+# runs 32-bit programs), which needs only the setup program, the uninstaller, the demo's
+# helper and the packer. GUI=1 runs the installation interactively, on the display that
+# DISPLAY names.
 demo: setup
-	@$(CONFIGURE_WINDOWS)
-	@cmake --build $(BUILD)/windows -j $(JOBS) --target setup remvalo mvdemo mvpack
-	@bash scripts/demo.sh $(BUILD)/windows $(if $(filter 1,$(GUI)),--gui)
+	@$(WINDOWS_BUILDS_SAID) && $(call configure_windows,$(BUILD)/windows,$$product_toolchain) && \
+	  cmake --build $(BUILD)/windows -j $(JOBS) --target $(WINDOWS_PRODUCT) && \
+	  $(call configure_windows,$$test_dir,$$test_toolchain) && \
+	  cmake --build $$test_dir -j $(JOBS) --target $(DEMO_PROGRAMS) && \
+	  bash scripts/demo.sh $$test_dir $(if $(filter 1,$(GUI)),--gui)
 
-bench: linux windows
-	@bash bench/run.sh $(BUILD)/linux $(BUILD)/windows
+# The Windows rows run the test build's programs, the ones that run here.
+bench: linux windows windows-test
+	@$(WINDOWS_BUILDS) && bash bench/run.sh $(BUILD)/linux $$test_dir
 
 fuzz: fuzzers
 	@bash scripts/fuzz.sh $(BUILD)/fuzz $(FUZZ_SECONDS)

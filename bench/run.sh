@@ -11,7 +11,7 @@
 # The directory rebuild of a damaged archive: mvunzip -t on about 49 MB of entries that
 # announce data descriptors and have none (craft_zips), which the rebuild reads once.
 # The traditional decryption alone (crypt_bench, MB/s). With a Windows build as well, its
-# rows under Wine follow (bench/windows.sh): the 32-bit decoders against these, its
+# rows under Wine follow (bench/windows.sh): its decoders against these, its
 # decryption, and the installation of the demo payload by setup.exe against NSIS.
 # Usage: bench/run.sh LINUX_BUILD_DIR [WINDOWS_BUILD_DIR]
 set -euo pipefail

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Windows build under Wine, as the users run it: the decoders of the 32-bit build
-# against the 64-bit Linux build on the same archives, the decryption speed of the 32-bit
+# The Windows build under Wine, as the users run it: the decoders of the Windows build
+# against the 64-bit Linux build on the same archives, the decryption speed of the Windows
 # build, and the installation of the demo payload by setup.exe against an NSIS installer of
 # the same files, with mvunzip.exe's extraction of the same setup.dat as the floor.
 #
@@ -17,6 +17,10 @@
 # makensis of the same files (solid zlib, the same five shortcuts, an uninstaller written
 # into UNINST) run with /S. Both install into a fresh copy of the demo's destination on
 # every run, with their program group removed before it.
+#
+# WINDOWS_BUILD_DIR is the Windows build that runs here: the 32-bit product build, or on a
+# machine that runs no 32-bit programs the 64-bit test build (the Makefile's choice, from
+# scripts/windows-toolchain.sh), whose rows then say so; the shipped programs are 32-bit.
 #
 # Usage: bench/windows.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR (after run.sh made the corpus)
 set -euo pipefail
@@ -44,7 +48,7 @@ export WINEPREFIX=$MORVANE_WINEPREFIX
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 # The loader that runs the build's programs here ($WINE: the 64-bit one where the machine
-# runs no 32-bit programs and the build is 64-bit, scripts/windows-toolchain.sh).
+# runs no 32-bit programs and the build is the 64-bit test build).
 source "$root/scripts/wine-loader.sh"
 
 # A Linux path as Windows programs under Wine see it (drive Z: is the Linux root).

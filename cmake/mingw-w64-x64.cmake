@@ -1,7 +1,8 @@
 # Cross compilation for 64-bit Windows (x86-64) with Debian's mingw-w64, the posix thread model.
 # Not the product's build (that is 32-bit, cmake/mingw-w64.cmake): it serves machines whose
 # kernel runs no 32-bit programs, where Wine can run only 64-bit ones, so that the Windows
-# code is still built and tested there (scripts/windows-toolchain.sh chooses).
+# code is still tested there, in a build folder of its own beside the 32-bit product
+# (scripts/windows-toolchain.sh chooses).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

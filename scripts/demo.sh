@@ -31,7 +31,7 @@
 # the display of $DISPLAY; what it installed is shown afterwards, and then the uninstaller
 # runs interactively too.
 #
-# Usage: demo.sh WINDOWS_BUILD_DIR [--gui]
+# Usage: demo.sh WINDOWS_BUILD_DIR [--gui] (the Windows build that runs on this machine)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/wine-loader.sh"  # $WINE, the loader that runs the build's programs here
@@ -52,8 +52,9 @@ install_dir=$work/ZI4Morvane
 shots=$work/screenshots
 export MORVANE_WINEPREFIX=$work/wineprefix
 setup_exe=$build/app/setup.exe
-# The build's programs are 64-bit only on a machine that runs no 32-bit programs
-# (scripts/windows-toolchain.sh): the PE header's machine field is then x86-64 (0x8664).
+# The demo's programs are 64-bit only on a machine that runs no 32-bit programs, where the
+# Makefile hands it the 64-bit test build (scripts/windows-toolchain.sh; the product is
+# built 32-bit apart from it): the PE header's machine field is then x86-64 (0x8664).
 programs_are_64bit() {
   local pe_header
   pe_header=$(od -An -tu4 -j60 -N4 "$setup_exe" | tr -d ' ')
@@ -392,6 +393,10 @@ report() {
 for program in "$setup_exe" "$remvalo_exe" "$helper" "$packer"; do
   [ -f "$program" ] || die "$program is missing: build the targets setup, remvalo, mvdemo and mvpack of $build first"
 done
+if programs_are_64bit; then
+  echo "== this machine runs no 32-bit programs: the demo runs the 64-bit test build in $build;" \
+       "the product that a distributor ships is the 32-bit build (make windows)"
+fi
 lay_out_distribution
 echo "== the distribution folder: $dist"
 (cd "$dist" && ls -l --time-style=+ | tail -n +2 | awk '{printf "  %10d  %s\n", $5, $NF}')

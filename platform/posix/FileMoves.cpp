@@ -10,12 +10,35 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
 
 using posix::ToSystemPath;
+
+// An open file descriptor, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// fsync of what path names, opened with flags.
+bool SyncPath(const std::string& systemPath, int flags) {
+    const Descriptor fd(open(systemPath.c_str(), flags | O_CLOEXEC));
+    return fd.Get() >= 0 && fsync(fd.Get()) == 0;
+}
 
 bool RegularFileStat(const std::string& systemPath, struct stat& info) {
     return stat(systemPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -55,6 +78,10 @@ bool RenameFile(const std::string& from, const std::string& to) {
 bool MoveFileReplacing(const std::string& from, const std::string& to) {
     return std::rename(ToSystemPath(from).c_str(), ToSystemPath(to).c_str()) == 0;
 }
+
+bool FlushFile(const std::string& path) { return SyncPath(ToSystemPath(path), O_RDONLY); }
+
+bool FlushFolder(const std::string& folder) { return SyncPath(ToSystemPath(folder), O_RDONLY | O_DIRECTORY); }
 
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
     std::error_code error;

@@ -18,6 +18,22 @@ DWORD FileAttributesOf(const std::string& path) {
     return attributes;
 }
 
+// An open file, closed when it goes.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
+        if (IsOpen()) CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
 }  // namespace
 
 bool IsReadOnlyFile(const std::string& path) {
@@ -39,6 +55,19 @@ bool RenameFile(const std::string& from, const std::string& to) {
 bool MoveFileReplacing(const std::string& from, const std::string& to) {
     return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool FlushFile(const std::string& path) {
+    // FlushFileBuffers needs a handle that may write; others may hold the file open.
+    const FileHandle file(CreateFileW(WidePath(path).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsOpen() && FlushFileBuffers(file.Get()) != 0;
+}
+
+bool FlushFolder(const std::string& folder) {
+    const DWORD attributes = GetFileAttributesW(WidePath(folder).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool CopyFileReplacing(const std::string& from, const std::string& to) {

@@ -75,7 +75,8 @@ protected:
 
 TEST_F(PackedInstallTest, TwoPartsFromThePackerInstallFileByFile) {
     WritePayload();
-    ASSERT_EQ(Pack(), std::optional<std::uint32_t>(0));
+    // Exit code 1: the packer warns that the empty folder will not be installed.
+    ASSERT_EQ(Pack(), std::optional<std::uint32_t>(1));
     ASSERT_TRUE(IsFile(folder.Path() + "\\setup.dat"));
     ASSERT_TRUE(IsFile(folder.Path() + "\\setup.dat2"));
     WriteOverrides("SelectDialog=0\r\n");

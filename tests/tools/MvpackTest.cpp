@@ -9,7 +9,9 @@
 #include "PartPlan.h"
 #include "StoredNames.h"
 #include "platform/FileFacts.h"
+#include "platform/FileStream.h"
 #include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 #include "zip/VCLUnZip.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -153,6 +156,40 @@ TEST(Pack, AttributesAndHostSystem) {
     EXPECT_EQ(attributes["locked.txt"], platform::DosReadOnly);
     EXPECT_EQ(attributes["hidden.sys"], hiddenSystem);
     platform::FileSetAttr(payload / "hidden.sys", 0);
+}
+
+// A file of the earlier distribution that a program holds open without letting it be renamed,
+// as Windows holds a setup.exe started from the share: the commit cannot move it aside, and
+// every old file moves back. POSIX lets a rename pass an open file, so there the commit goes
+// through.
+TEST(Pack, AHeldFileLeavesTheFolderAsItWas) {
+    testsupport::TempFolder payload;
+    testsupport::TempFolder sources;
+    testsupport::TempFolder dist;
+    testsupport::WriteFileBytes(payload / "notes.txt", "new notes");
+    testsupport::WriteFileBytes(sources / "readme.txt", "new readme");
+    testsupport::WriteFileBytes(dist / "setup.dat", "old part");
+    testsupport::WriteFileBytes(dist / "readme.txt", "old readme");
+    TPackOptions options;
+    options.payloadFolder = payload.Path();
+    options.distFolder = dist.Path();
+    options.readmeFile = sources / "readme.txt";
+    PackReport report(true);
+    {
+        TFileStream held(dist / "readme.txt", fmOpenRead);
+#if defined(_WIN32)
+        EXPECT_THROW(PackDistribution(options, report), EWriteFailed);
+        EXPECT_EQ(testsupport::ReadFileBytes(dist / "setup.dat"), "old part");
+        EXPECT_EQ(testsupport::ReadFileBytes(dist / "readme.txt"), "old readme");
+#else
+        EXPECT_EQ(PackDistribution(options, report), ExitOk);
+        EXPECT_EQ(testsupport::ReadFileBytes(dist / "readme.txt"), "new readme");
+#endif
+    }
+    std::vector<std::string> names;
+    for (const platform::TFolderEntry& entry : platform::ListFolder(dist.Path())) names.push_back(entry.Name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"readme.txt", "setup.dat"}));
 }
 
 // A file that cannot be read, between two that can, among several pieces each: the files

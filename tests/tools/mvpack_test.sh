@@ -40,7 +40,8 @@ zz-empty/
 Папка/заметки.txt"
 
 # Path order puts the empty folder "Пустая папка/" last; the setup program needs a file
-# there, so the folder goes in front of the last file.
+# there, so the folder goes in front of the last file. The empty folders are warnings: runs
+# that pack this payload end with exit code 1.
 
 # --- usage -----------------------------------------------------------------------------------
 check "help" exit_code 0 "$mvpack" --help
@@ -54,15 +55,15 @@ check "nothing made by bad usage" test ! -e "$work/d"
 
 # --- one part: the round trips -----------------------------------------------------------
 dist=$work/dist
-check "pack" exit_code 0 "$mvpack" "$src" "$dist"
+check "pack" exit_code 1 "$mvpack" "$src" "$dist"
 check "one part, nothing else" only_files "$dist" setup.dat
 check "plain lines name the entries" grep -q "adding: bin/random.bin (stored)" "$work/out"
 # setup.exe makes only the folders its files need: each empty folder is named as one it will
 # not install, and no other.
 for folder in "docs/empty folder/" "zz-empty/" "Пустая папка/"; do
-  check "empty folder noted: $folder" grep -qxF "$folder: holds no file, so setup.exe will not install this folder" "$work/out"
+  check "empty folder warned of: $folder" grep -qxF "mvpack: warning: $folder: holds no file, so setup.exe will not install this folder" "$work/err"
 done
-check "only the empty folders are noted" test "$(grep -c "will not install this folder" "$work/out")" -eq 3
+check "only the empty folders are warned of" test "$(grep -c "will not install this folder" "$work/err")" -eq 3
 check "unzip tests every entry" unzip -tq -P "$password" "$dist/setup.dat"
 for f in $ascii_files; do
   check "unzip content: $f" bash -c "unzip -p -P '$password' '$dist/setup.dat' '$f' | cmp -s - '$src/$f'"
@@ -86,9 +87,10 @@ check "a wrong password is refused" bash -c "! unzip -tq -P 1$password '$dist/se
 # The same entries, methods, sizes and CRCs on one core as on all: only the random
 # encryption headers differ.
 entry_facts() { unzip -Zv "$1" | grep -E '^Central directory entry|compression method|compressed size|32-bit CRC|file name'; }
-check "one core packs the same" exit_code 0 taskset -c 0 "$mvpack" -q "$src" "$work/one-core"
+check "one core packs the same" exit_code 1 taskset -c 0 "$mvpack" -q "$src" "$work/one-core"
 check "same entries on one core" diff <(entry_facts "$dist/setup.dat") <(entry_facts "$work/one-core/setup.dat")
-check "-q prints nothing" test ! -s "$work/out"
+check "-q prints nothing on standard output" test ! -s "$work/out"
+check "-q keeps the warnings" test "$(grep -c "will not install this folder" "$work/err")" -eq 3
 
 # --- listing -----------------------------------------------------------------------------------
 check "list" exit_code 0 "$mvpack" -l "$dist"
@@ -98,7 +100,7 @@ check "list names the missing part" says "setup.dat: no such payload part"
 
 # --- two parts (the test profile) --------------------------------------------------------
 two=$work/two
-check "pack two parts" exit_code 0 "$mvpack_two" "$src" "$two"
+check "pack two parts" exit_code 1 "$mvpack_two" "$src" "$two"
 check "two parts, nothing else" only_files "$two" setup.dat setup.dat2
 check "part 1 tests" exit_code 0 "$mvunzip" -t -P "$password" "$two/setup.dat"
 check "part 2 tests" exit_code 0 "$mvunzip" -t -P "$password" "$two/setup.dat2"
@@ -126,7 +128,7 @@ check "a part over the limit" exit_code 2 "$mvpack" --max-part-size 100K "$src" 
 check "the limit names the part" says "setup.dat would be"
 check "the good part stays" same_file "$work/good.dat" "$dist/setup.dat"
 check "nothing else left" only_files "$dist" setup.dat
-check "parts under the limit" exit_code 0 "$mvpack_two" --max-part-size 1M "$src" "$work/limit-ok"
+check "parts under the limit" exit_code 1 "$mvpack_two" --max-part-size 1M "$src" "$work/limit-ok"
 check "a limit with M" exit_code 2 "$mvpack_two" --max-part-size=1K "$src" "$work/limit-bad"
 check "the limit names part 1" says "setup.dat would be"
 
@@ -136,7 +138,7 @@ printf 'About\r\n' > "$work/readme-src.txt"
 printf 'License\r\n' > "$work/license-src.txt"
 printf '[Main]\r\nAutoRun=1\r\n' > "$work/override.ini"
 named=$work/named
-check "pack with copies" exit_code 0 "$mvpack" --name morvane11.exe --setup "$work/setup-build.exe" \
+check "pack with copies" exit_code 1 "$mvpack" --name morvane11.exe --setup "$work/setup-build.exe" \
   --readme "$work/readme-src.txt" --license "$work/license-src.txt" --ini "$work/override.ini" "$src" "$named"
 check "the folder a distributor ships" only_files "$named" morvane11.exe morvane11.dat readme.txt license.txt morvane11.ini
 check "setup copied" same_file "$work/setup-build.exe" "$named/morvane11.exe"

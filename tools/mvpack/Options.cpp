@@ -25,7 +25,9 @@ const char* const PackUsage =
     "  -q                    quiet: only warnings and errors\n"
     "  -h, --help            show this text\n"
     "\n"
-    "Exit codes: 0 success, 1 warnings, 2 bad usage or input, 3 write failure.\n";
+    "Exit codes: 0 success, 1 success with warnings, 2 bad usage or input, 3 write failure.\n"
+    "A failed or interrupted run (Ctrl-C) leaves DIST_FOLDER as it was; the next run removes\n"
+    "what a killed run left there.\n";
 
 namespace {
 

@@ -1,18 +1,20 @@
 // The packing run. Everything new is written under a temporary name in DIST_FOLDER: the spool,
 // each part (verified by reading it back) and each copied file. Only when all of them are
-// complete do they take their real names, each replacing its old file at once; a run that
-// fails before that removes its temporary files and leaves the folder as it was.
+// complete do they take their real names, all or nothing (DistFolder.h); a run that fails or
+// is interrupted before that removes its temporary files and leaves the folder as it was.
 #include "Pack.h"
 
+#include "DistFolder.h"
 #include "PackErrors.h"
 #include "PackReport.h"
 #include "PartFiles.h"
 #include "PartPlan.h"
 #include "PayloadSpool.h"
 #include "PayloadTree.h"
+#include "TestHooks.h"
 #include "platform/FileMoves.h"
 #include "platform/Files.h"
-#include "platform/FolderTree.h"
+#include "platform/Interrupts.h"
 #include "profile/PayloadNames.h"
 #include "profile/ProductValues.h"
 #include "profile/Profile.h"
@@ -20,46 +22,6 @@
 #include <thread>
 
 namespace {
-
-constexpr const char* NewFileSuffix = ".mvpack-new";
-constexpr const char* SpoolSuffix = ".mvpack-spool";
-
-// Temporary files of the run, removed when the run ends unless they took their real names,
-// and the distribution folder when the run made it and leaves it empty.
-class TemporaryFiles {
-public:
-    TemporaryFiles() = default;
-    ~TemporaryFiles() {
-        for (const std::string& path : paths_) platform::DeleteFile(path);
-        if (!madeFolder_.empty()) platform::RemoveEmptyFolder(madeFolder_);
-    }
-    TemporaryFiles(const TemporaryFiles&) = delete;
-    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
-
-    void MakeFolder(const std::string& folder) {
-        if (platform::DirectoryExists(folder)) return;
-        if (!platform::ForceDirectories(folder)) throw EWriteFailed(folder + ": cannot create this folder");
-        madeFolder_ = folder;
-    }
-    std::string Add(const std::string& path) { return paths_.emplace_back(path); }
-    void Remove(const std::string& path) {
-        platform::DeleteFile(path);
-        std::erase(paths_, path);
-    }
-    // Gives the file its real name, replacing a file of that name.
-    void Commit(const std::string& path, const std::string& finalPath) {
-        if (!platform::MoveFileReplacing(path, finalPath)) throw EWriteFailed(finalPath + ": cannot be replaced");
-        std::erase(paths_, path);
-        madeFolder_.clear();
-    }
-
-private:
-    std::vector<std::string> paths_;
-    std::string madeFolder_;
-};
-
-// Temporary files ready to take their real names: temporary path, final path.
-using ReadyFiles = std::vector<std::pair<std::string, std::string>>;
 
 // A file copied into the distribution folder under its name there.
 struct TCopy {
@@ -102,6 +64,12 @@ std::string InDist(const TPackOptions& options, const std::string& name) {
     return platform::PathInFolder(options.distFolder, name);
 }
 
+// A point where the run may stop: a test build can stop it here, and an interruption ends it.
+void Checkpoint(const char* name) {
+    TestPoint(name);
+    StopIfInterrupted();
+}
+
 void WarnOfStaleParts(const TPackOptions& options, int partCount, PackReport& report) {
     const std::string stale = PartName(options, partCount + 1);
     if (platform::FileExists(InDist(options, stale)))
@@ -109,34 +77,39 @@ void WarnOfStaleParts(const TPackOptions& options, int partCount, PackReport& re
                        std::to_string(partCount) + " part(s) and not this one");
 }
 
-// Cuts the parts from the spool under temporary names, then reads each back.
-void WriteParts(const TPackOptions& options, const std::string& spool, const std::vector<TSpooledEntry>& entries,
-                const std::vector<std::vector<std::size_t>>& parts, const std::string& password,
-                TemporaryFiles& temporary, ReadyFiles& ready, PackReport& report) {
+// Cuts the parts from the spool under temporary names, then reads each back. Gives their names.
+std::vector<std::string> WriteParts(const TPackOptions& options, const std::string& spool,
+                                    const std::vector<TSpooledEntry>& entries,
+                                    const std::vector<std::vector<std::size_t>>& parts, const std::string& password,
+                                    DistributionChange& change, PackReport& report) {
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
     for (std::size_t k = 0; k < parts.size(); ++k) {
-        const std::string finalPath = InDist(options, PartName(options, static_cast<int>(k) + 1));
-        const std::string path = temporary.Add(finalPath + NewFileSuffix);
-        WritePart(spool, entries, parts[k], password, path);
-        ready.emplace_back(path, finalPath);
+        const std::string& name = names.emplace_back(PartName(options, static_cast<int>(k) + 1));
+        WritePart(spool, entries, parts[k], password, paths.emplace_back(change.NewFile(name)));
+        Checkpoint("part-written");
     }
-    temporary.Remove(spool);
+    change.Remove(spool);
     for (std::size_t k = 0; k < parts.size(); ++k) {
-        const std::string name = PartName(options, static_cast<int>(k) + 1);
-        VerifyPart(ready[k].first, name, entries, parts[k], password, std::thread::hardware_concurrency());
-        report.Line(name + ": " + std::to_string(parts[k].size()) + " entries, " +
+        VerifyPart(paths[k], names[k], entries, parts[k], password, std::thread::hardware_concurrency());
+        report.Line(names[k] + ": " + std::to_string(parts[k].size()) + " entries, " +
                     std::to_string(PartSize(entries, parts[k])) + " bytes, verified");
+        Checkpoint("part-verified");
     }
+    return names;
 }
 
-void CopyFiles(const TPackOptions& options, const std::vector<TCopy>& copies, TemporaryFiles& temporary,
-               ReadyFiles& ready, PackReport& report) {
+// Copies the files under temporary names; gives their names.
+std::vector<std::string> CopyFiles(const std::vector<TCopy>& copies, DistributionChange& change, PackReport& report) {
+    std::vector<std::string> names;
     for (const TCopy& copy : copies) {
-        const std::string finalPath = InDist(options, copy.name);
-        const std::string path = temporary.Add(finalPath + NewFileSuffix);
-        if (!platform::CopyFileReplacing(copy.source, path)) throw EWriteFailed(finalPath + ": cannot be written");
-        ready.emplace_back(path, finalPath);
+        if (!platform::CopyFileReplacing(copy.source, change.NewFile(copy.name)))
+            throw EWriteFailed(change.InFolder(copy.name) + ": cannot be written");
+        names.push_back(copy.name);
         report.Line(copy.name + ": copied from " + copy.source);
     }
+    Checkpoint("copied");
+    return names;
 }
 
 }  // namespace
@@ -159,27 +132,25 @@ int PackDistribution(const TPackOptions& options, PackReport& report) {
     for (const std::string& skipped : tree.Skipped) report.Warning(skipped);
     RequireEnoughFiles(tree.FileCount, partCount);
 
-    TemporaryFiles temporary;
-    temporary.MakeFolder(options.distFolder);
+    // From here on Ctrl-C stops the run where it can remove what it made.
+    platform::CatchInterrupts();
+    DistributionChange change(options.distFolder, report);
     report.Start(tree.FileCount, tree.FileBytes, partCount);
     for (const TPayloadItem* folder : EmptyFolders(tree))
-        report.Line(folder->StoredName + ": holds no file, so setup.exe will not install this folder");
-    const std::string spool = temporary.Add(InDist(options, PartName(options, 1) + SpoolSuffix));
+        report.Warning(folder->StoredName + ": holds no file, so setup.exe will not install this folder");
+    const std::string spool = change.SpoolFile(PartName(options, 1));
     const std::vector<TSpooledEntry> entries =
         SpoolPayload(tree.Items, password, spool, std::thread::hardware_concurrency(),
                      [&](const TPayloadItem& item, const TSpooledEntry* entry, uint64_t done) {
                          report.Progress(item, entry, done);
+                         if (entry != nullptr) Checkpoint("spooled-entry");
+                         else StopIfInterrupted();
                      });
     const std::vector<std::vector<std::size_t>> parts = PlanParts(entries, partCount);
     CheckPartSizes(options, entries, parts);
-    ReadyFiles ready;
-    WriteParts(options, spool, entries, parts, password, temporary, ready, report);
-    CopyFiles(options, copies, temporary, ready, report);
-    // A read-only file would refuse to be replaced on Windows half-way through the renames,
-    // leaving new parts beside an old setup program: refused before the first rename.
-    for (const auto& [path, finalPath] : ready)
-        if (platform::IsReadOnlyFile(finalPath)) throw EWriteFailed(finalPath + ": is read-only and cannot be replaced");
-    for (const auto& [path, finalPath] : ready) temporary.Commit(path, finalPath);
+    std::vector<std::string> names = WriteParts(options, spool, entries, parts, password, change, report);
+    for (std::string& name : CopyFiles(copies, change, report)) names.push_back(std::move(name));
+    change.Commit(names);
     WarnOfStaleParts(options, partCount, report);
     return report.WarningCount() > 0 ? ExitWarnings : ExitOk;
 }

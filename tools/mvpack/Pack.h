@@ -7,7 +7,8 @@
 
 class PackReport;
 
-// Both return an exit code; they raise EBadInput or EWriteFailed on failure.
+// Both return an exit code; they raise EBadInput or EWriteFailed on failure, and a packing run
+// raises EInterrupted, having removed what it made, when it was interrupted (Ctrl-C).
 int PackDistribution(const TPackOptions& options, PackReport& report);
 int ListDistribution(const TPackOptions& options);
 

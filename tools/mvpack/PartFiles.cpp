@@ -29,6 +29,7 @@ bool CopyRange(TFileStream& from, uint64_t offset, uint64_t count, TFileStream& 
     from.Seek(static_cast<int64_t>(offset), soBeginning);
     crc32 = 0;
     while (count > 0) {
+        StopIfInterrupted();
         const auto want = static_cast<int32_t>(std::min<uint64_t>(count, CopyPieceSize));
         if (from.Read(buffer.data(), want) != want) return false;
         crc32 = zipwrite::AddCrc32(crc32, buffer.data(), static_cast<std::size_t>(want));
@@ -153,6 +154,7 @@ struct PartReader {
         zip.OnBadPassword = [this](TVCLUnZip& z, int index, std::string&) {
             problems.push_back(z.FullName(index) + ": the password does not fit");
         };
+        zip.OnFilePercentDone = [](TVCLUnZip&, int) { StopIfInterrupted(); };
         zip.SetZipName(path);
     }
 
@@ -192,6 +194,7 @@ void VerifyPart(const std::string& path, const std::string& displayName, const s
         for (std::size_t i = 1; i < readers.size(); ++i) others.emplace_back([&reader = *readers[i]] { reader.Run(); });
         readers[0]->Run();
     }
+    StopIfInterrupted();  // the readers stopped at the interruption, and their problems are none
     std::vector<std::string> problems;
     CompareDirectory(readers[0]->zip, entries, part, problems);
     int verified = 0;

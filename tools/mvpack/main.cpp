@@ -5,6 +5,7 @@
 #include "PackErrors.h"
 #include "PackReport.h"
 #include "platform/Console.h"
+#include "platform/Interrupts.h"
 
 #include <cstdio>
 
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     PackReport report(options.quiet);
     try {
         return options.list ? ListDistribution(options) : PackDistribution(options, report);
+    } catch (const EInterrupted&) {  // the run has removed what it made
+        report.Error("interrupted; " + options.distFolder + " is left as it was");
+        platform::EndAsInterrupted();
     } catch (const EWriteFailed& e) {
         report.Error(e.what());
         return ExitWriteFailed;
