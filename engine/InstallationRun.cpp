@@ -44,6 +44,8 @@ std::string SkipReasonText(TSkipReason reason) {
     case skipLargerThanStated: return "its data runs past its stated size";
     case skipSizesUnknown: return "its end cannot be found";
     case skipCutShort: return "the part ends inside its data";
+    case skipOverlapping: return "its data overlaps another entry's (a possible zip bomb)";
+    case skipNoSuchPart: return "it lies on a part after the archive's last";
     default: return "it was passed over";
     }
 }
