@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "engine/RunFiles.h"
+#include "engine/UninstallLog.h"
 #include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "platform/LocaleText.h"
 #include "platform/ShellLinks.h"
 #include "profile/MessageFormat.h"
@@ -61,7 +63,40 @@ void ProcessShortcut(const TLink& link, TRunState& state) {
     state.FailedShortcuts += ReportItem(linkName);
 }
 
+// Where the running account's copy of a shortcut of the all-users folders is: the same
+// place below the account's Programs folder, or its Desktop. Empty for any other shortcut,
+// and where the account has no folder of its own apart from the all-users one.
+std::string UserCounterpartFolder(const TProductProfile& profile, const TLink& link) {
+    if (IsDesktopShortcut(profile, link)) {
+        if (profile.UserDesktopDir.empty() || platform::SameTextIgnoringCase(profile.UserDesktopDir, profile.DesktopDir))
+            return std::string();
+        return profile.UserDesktopDir;
+    }
+    if (!IsStartMenuShortcut(profile, link) || profile.UserProgramsDir.empty() ||
+        platform::SameTextIgnoringCase(profile.UserProgramsDir, profile.ProgramsDir))
+        return std::string();
+    const std::size_t at = platform::UpperCaseText(link.Folder).find(platform::UpperCaseText(profile.ProgramsDir));
+    return link.Folder.substr(0, at) + profile.UserProgramsDir + link.Folder.substr(at + profile.ProgramsDir.size());
+}
+
 }  // namespace
+
+std::vector<std::string> RemoveEarlierUserShortcuts(const TProductProfile& profile) {
+    std::vector<std::string> listed;
+    std::vector<std::string> deleted;
+    for (const TLink& link : profile.Shortcuts.Active()) {
+        if (SkippedBySwitches(profile, link)) continue;
+        const std::string folder = UserCounterpartFolder(profile, link);
+        if (folder.empty()) continue;
+        const std::string linkPath = folder + "\\" + link.Name + kLinkExtension;
+        listed.push_back(linkPath);
+        if (platform::FileExists(linkPath) && platform::DeleteFile(linkPath)) deleted.push_back(linkPath);
+    }
+    if (!profile.UserProgramsDir.empty() && !platform::SameTextIgnoringCase(profile.UserProgramsDir, profile.ProgramsDir))
+        platform::RemoveEmptyFolder(profile.UserProgramsDir + profile.GroupName);
+    if (!listed.empty()) DropFromUninstallLog(UninstallLogPath(profile), listed);
+    return deleted;
+}
 
 void CreateProgramGroup(const TProductProfile& profile, TRunState& state) {
     if (!profile.StartMenu) return;

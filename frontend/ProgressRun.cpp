@@ -127,6 +127,7 @@ void TInstF3::RegisterInstallation() {
     const auto values = UninstallEntryValues(profile, platform::InShellSystemFolder(profile.UninstallerProgram),
                                              InstalledBytes(paths), TodayAsInstallDate());
     registered_ = platform::WriteUninstallEntry(UninstallEntryName(profile), values);
+    if (registered_) RemoveOtherEntriesOfLog(profile);
 }
 
 // The entry goes when this run wrote it, or when it names a log that is not there (no
@@ -140,6 +141,7 @@ void TInstF3::RemoveRegistration() {
 
 void TInstF3::CreateShortcutsWithProgress() {
     const TProductProfile& profile = Profile();
+    RemoveEarlierUserShortcuts(profile);
     CreateProgramGroup(profile, *state_);
     CreateShortcuts(profile, *state_, [this] {
         ProgressBar1.SetPosition(ProgressBar1.Position() + StepsPerShortcut);

@@ -6,13 +6,13 @@ namespace platform {
 
 std::optional<std::string> ReadMachineText(const std::string&, const std::string&) { return std::nullopt; }
 
-RegistryWrite WriteClassesRootText(const std::string&, const std::string&, const std::string&) {
+RegistryWrite WriteMachineClassesText(const std::string&, const std::string&, const std::string&) {
     return RegistryWrite::KeyUnavailable;
 }
 
-std::optional<std::string> ReadClassesRootText(const std::string&) { return std::nullopt; }
+std::optional<std::string> ReadMachineClassesText(const std::string&) { return std::nullopt; }
 
-bool DeleteClassesRootKey(const std::string&) { return false; }
+bool DeleteMachineClassesKey(const std::string&) { return false; }
 
 bool WriteUninstallEntry(const std::string&, const std::vector<TEntryValue>&) { return false; }
 

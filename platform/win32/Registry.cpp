@@ -1,5 +1,6 @@
 // Registry access on Win32 through the W functions: the machine setting read at start, the
-// string values that file-type registration writes below HKEY_CLASSES_ROOT, and the entries
+// string values that file-type registration writes below HKEY_LOCAL_MACHINE\Software\Classes
+// (the machine's file types, in the view of the program's own bitness), and the entries
 // of the list of installed programs, always in the 32-bit view (KEY_WOW64_32KEY), which is
 // where a 32-bit program's entry belongs also when a 64-bit program asks.
 #include "platform/Registry.h"
@@ -64,6 +65,12 @@ LONG SetNumber(HKEY key, const std::string& valueName, std::uint32_t number) {
     return RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
 }
 
+// A file type's key below the machine's classes.
+std::string ClassKey(const std::string& key) {
+    const bool rooted = !key.empty() && key.front() == '\\';
+    return std::string(MachineClassesKey) + "\\" + (rooted ? key.substr(1) : key);
+}
+
 std::string EntryKey(const std::string& entry) { return std::string(UninstallListKey) + "\\" + entry; }
 
 // An entry's name must stay one subkey of the list: no separator, not empty.
@@ -75,9 +82,9 @@ std::optional<std::string> ReadMachineText(const std::string& key, const std::st
     return ReadText(HKEY_LOCAL_MACHINE, key, valueName);
 }
 
-RegistryWrite WriteClassesRootText(const std::string& key, const std::string& valueName, const std::string& text) {
+RegistryWrite WriteMachineClassesText(const std::string& key, const std::string& valueName, const std::string& text) {
     OpenKey open;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, WideKey(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, WideKey(ClassKey(key)).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_ALL_ACCESS, nullptr, &open.key, nullptr) != ERROR_SUCCESS) {
         return RegistryWrite::KeyUnavailable;
     }
@@ -85,12 +92,14 @@ RegistryWrite WriteClassesRootText(const std::string& key, const std::string& va
     return RegistryWrite::Written;
 }
 
-std::optional<std::string> ReadClassesRootText(const std::string& key) { return ReadText(HKEY_CLASSES_ROOT, key, ""); }
+std::optional<std::string> ReadMachineClassesText(const std::string& key) {
+    return ReadText(HKEY_LOCAL_MACHINE, ClassKey(key), "");
+}
 
-bool DeleteClassesRootKey(const std::string& key) {
+bool DeleteMachineClassesKey(const std::string& key) {
     const std::wstring subKey = WideKey(key);
     if (subKey.empty()) return false;  // never the whole hive
-    return RegDeleteTreeW(HKEY_CLASSES_ROOT, subKey.c_str()) == ERROR_SUCCESS;  // the key itself too
+    return RegDeleteTreeW(HKEY_LOCAL_MACHINE, WideKey(ClassKey(key)).c_str()) == ERROR_SUCCESS;  // the key too
 }
 
 bool WriteUninstallEntry(const std::string& entry, const std::vector<TEntryValue>& values) {

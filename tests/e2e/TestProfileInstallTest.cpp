@@ -159,7 +159,7 @@ TEST_F(TestProfileInstallTest, WithoutTheDialogTheOverrideUnticksAndEveryFileTyp
         {"extv\\Shell\\Open\\command", program},
     };
     for (const FileTypeValue& entry : expected) {
-        EXPECT_EQ(platform::ReadClassesRootText(entry.key).value_or("(missing)"), entry.value) << entry.key;
+        EXPECT_EQ(platform::ReadMachineClassesText(entry.key).value_or("(missing)"), entry.value) << entry.key;
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(TestProfileInstallTest, DamagedSecondPartIsNamedAndTheFirstPartsFilesAreR
     EXPECT_FALSE(IsFolder(Installed("TEACHER")));
     EXPECT_FALSE(IsFolder(Installed("DELPHI3")));
     EXPECT_TRUE(IsFolder(Installed("UNINST")));
-    EXPECT_FALSE(platform::ReadClassesRootText(".qlgroup")) << "file types come after the last part";
+    EXPECT_FALSE(platform::ReadMachineClassesText(".qlgroup")) << "file types come after the last part";
 }
 
 }  // namespace
