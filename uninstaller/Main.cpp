@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Console.h"
+#include "platform/Files.h"
 #include "platform/Forms.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
@@ -49,7 +50,8 @@ int Uninstall(const std::string& commandLine, bool silent, TRunLog& runLog) {
             }
             return ExitBadCommandLine;
         }
-        command->LogPath = platform::FullPathName(command->LogPath);
+        // The log by its full long path, the spelling setup gives the folder and its files.
+        command->LogPath = platform::LongFullPath(command->LogPath);
         return RunUninstaller(*command, platform::FoldersNeverRemoved(), runLog);
     } catch (const std::exception& error) {
         runLog.Add(error.what());

@@ -94,7 +94,7 @@ private:
         TPathSet seen;
         for (const std::string& listed : log_.Paths) {
             if (!seen.insert(PathKey(listed)).second) continue;
-            const std::string path = WithBackslashes(listed);
+            const std::string path = RemovalSpelling(WithBackslashes(listed));
             const bool mayRemove = MayRemoveFile(path);
             const TFileRemoval removal = mayRemove ? RemoveFile(path) : TFileRemoval::Stays;
             if (removal == TFileRemoval::Stays) {
@@ -105,6 +105,15 @@ private:
             (removal == TFileRemoval::Deleted ? removed_ : outcome_.AtRestart).push_back(path);
             if (IsShortcutFile(path)) area_.ShortcutFolders.push_back(ParentFolder(path));
         }
+    }
+
+    // A path that names a file inside the installation folder only through an 8.3 short name
+    // (an earlier version wrote the log as the destination was typed) is taken by its long
+    // name, which every rule then judges; any other path stays as the log spells it.
+    std::string RemovalSpelling(const std::string& path) const {
+        if (JudgeListedPath(path, area_) != TListedPathVerdict::OutsideAllowedArea) return path;
+        const std::string longPath = platform::LongFullPath(path);
+        return JudgeListedPath(longPath, area_) == TListedPathVerdict::Remove ? longPath : path;
     }
 
     bool MayRemoveFile(const std::string& path) const {

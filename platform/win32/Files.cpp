@@ -119,13 +119,25 @@ std::optional<std::wstring> PathCall(const std::wstring& path, Call call) {
 
 }  // namespace
 
+namespace {
+
+// The long form of a full path: of the whole path when it exists, else of the longest part
+// of it that exists, with the rest as it is.
+std::wstring LongForm(const std::wstring& full) {
+    if (const auto longPath = PathCall(full, GetLongPathNameW)) return *longPath;
+    const std::size_t last = full.find_last_of(L'\\');
+    if (last == std::wstring::npos || last + 1 >= full.size() || last < 3) return full;  // a root, or nothing left
+    return LongForm(full.substr(0, last)) + full.substr(last);
+}
+
+}  // namespace
+
 std::string LongFullPath(const std::string& path) {
     const auto full = PathCall(WidePath(path), [](const wchar_t* in, wchar_t* out, DWORD size) {
         return GetFullPathNameW(in, size, out, nullptr);
     });
     if (!full) return path;
-    const auto longPath = PathCall(*full, GetLongPathNameW);
-    return win32::WideToUtf8(longPath ? *longPath : *full);
+    return win32::WideToUtf8(LongForm(*full));
 }
 
 std::string ShortPathName(const std::string& path) {
