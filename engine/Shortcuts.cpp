@@ -63,17 +63,18 @@ void ProcessShortcut(const TLink& link, TRunState& state) {
     state.FailedShortcuts += ReportItem(linkName);
 }
 
+// Whether the running account has a folder of its own apart from the all-users one.
+bool HasOwnFolder(const std::string& userFolder, const std::string& allUsersFolder) {
+    return !userFolder.empty() && !platform::SameTextIgnoringCase(userFolder, allUsersFolder);
+}
+
 // Where the running account's copy of a shortcut of the all-users folders is: the same
 // place below the account's Programs folder, or its Desktop. Empty for any other shortcut,
 // and where the account has no folder of its own apart from the all-users one.
 std::string UserCounterpartFolder(const TProductProfile& profile, const TLink& link) {
-    if (IsDesktopShortcut(profile, link)) {
-        if (profile.UserDesktopDir.empty() || platform::SameTextIgnoringCase(profile.UserDesktopDir, profile.DesktopDir))
-            return std::string();
-        return profile.UserDesktopDir;
-    }
-    if (!IsStartMenuShortcut(profile, link) || profile.UserProgramsDir.empty() ||
-        platform::SameTextIgnoringCase(profile.UserProgramsDir, profile.ProgramsDir))
+    if (IsDesktopShortcut(profile, link))
+        return HasOwnFolder(profile.UserDesktopDir, profile.DesktopDir) ? profile.UserDesktopDir : std::string();
+    if (!IsStartMenuShortcut(profile, link) || !HasOwnFolder(profile.UserProgramsDir, profile.ProgramsDir))
         return std::string();
     const std::size_t at = platform::UpperCaseText(link.Folder).find(platform::UpperCaseText(profile.ProgramsDir));
     return link.Folder.substr(0, at) + profile.UserProgramsDir + link.Folder.substr(at + profile.ProgramsDir.size());
@@ -92,7 +93,7 @@ std::vector<std::string> RemoveEarlierUserShortcuts(const TProductProfile& profi
         listed.push_back(linkPath);
         if (platform::FileExists(linkPath) && platform::DeleteFile(linkPath)) deleted.push_back(linkPath);
     }
-    if (!profile.UserProgramsDir.empty() && !platform::SameTextIgnoringCase(profile.UserProgramsDir, profile.ProgramsDir))
+    if (HasOwnFolder(profile.UserProgramsDir, profile.ProgramsDir))
         platform::RemoveEmptyFolder(profile.UserProgramsDir + profile.GroupName);
     if (!listed.empty()) DropFromUninstallLog(UninstallLogPath(profile), listed);
     return deleted;

@@ -119,7 +119,8 @@ bool DropFromUninstallLog(const std::string& logPath, const std::vector<std::str
         std::optional<TUninstallLog> log = ParseUninstallLog(platform::AnsiToUtf8(ReadWholeFile(logPath)));
         if (!log) return true;
         const std::size_t before = log->Paths.size();
-        std::erase_if(log->Paths, [&](const std::string& path) { return dropped.contains(platform::UpperCaseText(path)); });
+        std::erase_if(log->Paths,
+                      [&](const std::string& path) { return dropped.contains(platform::UpperCaseText(path)); });
         if (log->Paths.size() == before) return true;
         RewriteUninstallLog(logPath, *log);
     } catch (const std::exception&) {

@@ -60,7 +60,8 @@ std::optional<TSetupCommand> ParseSetupCommand(std::string_view commandLine) {
             command.LogPath = *log;
         } else if (SwitchValue(word, DestinationSwitchName)) {
             const std::string_view rest = commandLine.substr(word.Start);
-            if (!StartsWithIgnoringAsciiCase(rest, DestinationSwitchName)) return std::nullopt;  // "/D=..." quoted whole
+            // "/D=..." quoted as a whole is no switch that takes the rest of the line.
+            if (!StartsWithIgnoringAsciiCase(rest, DestinationSwitchName)) return std::nullopt;
             const auto destination = DestinationFromRestOfLine(rest.substr(std::string_view(DestinationSwitchName).size()));
             if (!destination) return std::nullopt;
             command.Destination = *destination;

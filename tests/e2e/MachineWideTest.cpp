@@ -206,7 +206,8 @@ TEST_F(MachineWideTest, PendingDeletionsAreTakenBackExactly) {
         {"another program's pairs, an unpaired surrogate in them",
          Utf16Strings({other, u"", help, u"", other, otherTarget}) + closing,
          Utf16Strings({other, u"", other, otherTarget}) + closing},
-        {"an odd last byte", Utf16Strings({other, u"", help, u""}) + closing + "X", Utf16Strings({other, u""}) + closing},
+        {"an odd last byte", Utf16Strings({other, u"", help, u""}) + closing + "X",
+         Utf16Strings({other, u""}) + closing},
     };
     const std::optional<std::string> saved = platform::PendingOperationsData();
     for (const Case& c : cases) {
