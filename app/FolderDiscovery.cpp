@@ -20,8 +20,10 @@ void DiscoverSourceAndProgramFiles(TProductProfile& profile, const std::string& 
 
 void DiscoverSystemFolders(TProductProfile& profile) {
     profile.SystemDir = platform::SystemDirectory();
-    profile.ProgramsDir = platform::ShellFolderPath(platform::ShellFolder::Programs);
-    profile.DesktopDir = platform::ShellFolderPath(platform::ShellFolder::DesktopDirectory);
+    profile.ProgramsDir = platform::ShellFolderPath(platform::ShellFolder::CommonPrograms);
+    profile.DesktopDir = platform::ShellFolderPath(platform::ShellFolder::CommonDesktopDirectory);
+    profile.UserProgramsDir = platform::ShellFolderPath(platform::ShellFolder::Programs);
+    profile.UserDesktopDir = platform::ShellFolderPath(platform::ShellFolder::DesktopDirectory);
 }
 
 void DiscoverFolders(TProductProfile& profile, const std::string& programPath) {

@@ -5,7 +5,6 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/ExitCodes.h"
 #include "frontend/MainWindow.h"
@@ -29,12 +28,12 @@ TSetupCommand WithFullPaths(TSetupCommand command) {
 }  // namespace
 
 int forms::ProgramMain() {
-    const std::vector<std::string> arguments = platform::ProgramArguments(0, nullptr);
-    const std::optional<TSetupCommand> command = ParseSetupCommand(arguments);
+    const std::string commandLine = platform::ProgramCommandLine(0, nullptr);
+    const std::optional<TSetupCommand> command = ParseSetupCommand(commandLine);
     try {
         Application().Initialize();
         if (!command) {
-            if (!AsksForSilentSetup(arguments))
+            if (!AsksForSilentSetup(commandLine))
                 platform::ShowMessageBox(SetupUsageText, "Setup", platform::MessageButtons::Ok,
                                          platform::MessageKind::Error);
             return ExitBadCommandLine;

@@ -46,14 +46,19 @@ bool FilePlacement::PlaceFile(std::string_view fullName) {
     const bool systemEntry = IsSystemEntry(name);
     if (systemEntry && KeepsNewerSystemFile(staged, target)) return true;
 
+    // An uninstallation before may have left this file (or its folder) to be deleted at the
+    // next restart, which would delete the new installation's copy: that deletion is taken
+    // back first, and one that stays makes the file fail like a target in use.
+    if (!systemEntry && !platform::CancelDeletionAtRestart(target)) {
+        state_.NotUpdatedFiles += ReportItem(target);
+        platform::DeleteFile(staged);
+        return true;
+    }
     PrepareTargetFolder(target);
     const bool preserved = IsPreservedFile(profile_, name);
     const bool keptUserCopy = preserved && platform::FileExists(target);
     const bool inPlace = preserved ? CreatePreservedFile(staged, target) : ReplaceTarget(staged, target);
     if (!inPlace || systemEntry) return true;
-    // An uninstallation before may have left this file (or its folder) to be deleted at the
-    // next restart, which would now delete the new installation's copy.
-    platform::CancelDeletionAtRestart(target);
     state_.UninstallList.push_back(target);
     if (!keptUserCopy) state_.PlacedFiles.push_back(target);
     return true;

@@ -12,7 +12,7 @@ constexpr const char* kCommandKey = "\\Shell\\Open\\command";
 constexpr const char* kFileArgument = " \"%1\"";  // the opened file, quoted, after the program
 
 platform::RegistryWrite WriteToRegistry(const std::string& key, const std::string& value) {
-    return platform::WriteClassesRootText(key, "", value);
+    return platform::WriteMachineClassesText(key, "", value);
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ std::vector<TFileTypeValue> FileTypeValues(const TFileExt& type) {
     };
 }
 
-void RegisterFileType(const TFileExt& type, const ClassesRootWriter& write) {
+void RegisterFileType(const TFileExt& type, const MachineClassesWriter& write) {
     for (const TFileTypeValue& value : FileTypeValues(type)) {
         if (write(value.Key, value.Value) == platform::RegistryWrite::ValueNotSet) return;
     }

@@ -233,8 +233,8 @@ void TInstallationRun::RecordFinishingTargets() {
     journal_.RecordTarget(UninstallLogPath(profile_));
     for (const TFileExt& type : profile_.FileTypes.Active()) {
         for (const TFileTypeValue& value : FileTypeValues(type))
-            journal_.RecordClassesValue(value.Key, platform::ClassesRootKeyExists(value.Key),
-                                        platform::ReadClassesRootText(value.Key));
+            journal_.RecordClassesValue(value.Key, platform::MachineClassesKeyExists(value.Key),
+                                        platform::ReadMachineClassesText(value.Key));
     }
     const std::string entry = UninstallEntryName(profile_);
     bool existed = false;
@@ -269,6 +269,11 @@ void TInstallationRun::FinishInstall() {
     RegisterInstallation();
     PassCheckpoint("registered");
     journal_.Complete([] { PassCheckpoint("committed"); });
+    // Tidying that needs no undoing, once the installation stands: the running account's
+    // own copies of the shortcuts from an earlier installation, and other entries of the
+    // list of installed programs that name this log in another spelling.
+    RemoveEarlierUserShortcuts(profile_);
+    if (registered_) RemoveOtherEntriesOfLog(profile_);
     state_.UninstallList.clear();
     state_.Finished = true;
     if (display_.ShowStatus) display_.ShowStatus(profile_.InstallCaption);
@@ -296,7 +301,7 @@ void TInstallationRun::RegisterInstallation() {
     const std::vector<std::string> paths(state_.UninstallList.begin() + 1, state_.UninstallList.end());
     const auto values = UninstallEntryValues(profile_, platform::InShellSystemFolder(profile_.UninstallerProgram),
                                              InstalledBytes(paths), TodayAsInstallDate());
-    platform::WriteUninstallEntry(UninstallEntryName(profile_), values);
+    registered_ = platform::WriteUninstallEntry(UninstallEntryName(profile_), values);
 }
 
 // The report (always when something went wrong) and the post-install program of a clean run.

@@ -90,6 +90,7 @@ private:
     std::string folderLogPath_;
     int currentPart_ = 0;
     int placedCount_ = 0;
+    bool registered_ = false;       // the entry in the list of installed programs is written
     std::vector<bool> written_;     // per entry of the current part: reported written
     std::string failure_;           // why the run fails, for the run log
 };

@@ -184,9 +184,9 @@ void RestoreEntry(const TJournalContents& contents) {
 // The keys were recorded outermost first; they go back innermost first.
 void RestoreClassesValues(const TJournalContents& contents) {
     for (auto value = contents.ClassesValues.rbegin(); value != contents.ClassesValues.rend(); ++value) {
-        if (!value->KeyExisted) platform::DeleteClassesRootKey(value->Key);
-        else if (value->Value) platform::WriteClassesRootText(value->Key, "", *value->Value);
-        else platform::DeleteClassesRootValue(value->Key, "");
+        if (!value->KeyExisted) platform::DeleteMachineClassesKey(value->Key);
+        else if (value->Value) platform::WriteMachineClassesText(value->Key, "", *value->Value);
+        else platform::DeleteMachineClassesValue(value->Key, "");
     }
 }
 

@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "engine/RunFiles.h"
+#include "engine/UninstallLog.h"
 #include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "platform/LocaleText.h"
 #include "platform/ShellLinks.h"
 #include "profile/MessageFormat.h"
@@ -66,6 +68,23 @@ void ProcessShortcut(const TLink& link, TRunState& state, const MakeRoomFor& mak
     state.FailedShortcuts += ReportItem(linkName);
 }
 
+// Whether the running account has a folder of its own apart from the all-users one.
+bool HasOwnFolder(const std::string& userFolder, const std::string& allUsersFolder) {
+    return !userFolder.empty() && !platform::SameTextIgnoringCase(userFolder, allUsersFolder);
+}
+
+// Where the running account's copy of a shortcut of the all-users folders is: the same
+// place below the account's Programs folder, or its Desktop. Empty for any other shortcut,
+// and where the account has no folder of its own apart from the all-users one.
+std::string UserCounterpartFolder(const TProductProfile& profile, const TLink& link) {
+    if (IsDesktopShortcut(profile, link))
+        return HasOwnFolder(profile.UserDesktopDir, profile.DesktopDir) ? profile.UserDesktopDir : std::string();
+    if (!IsStartMenuShortcut(profile, link) || !HasOwnFolder(profile.UserProgramsDir, profile.ProgramsDir))
+        return std::string();
+    const std::size_t at = platform::UpperCaseText(link.Folder).find(platform::UpperCaseText(profile.ProgramsDir));
+    return link.Folder.substr(0, at) + profile.UserProgramsDir + link.Folder.substr(at + profile.ProgramsDir.size());
+}
+
 }  // namespace
 
 std::string ProgramGroupFolder(const TProductProfile& profile) { return profile.ProgramsDir + profile.GroupName; }
@@ -78,6 +97,23 @@ std::vector<std::string> ShortcutStepFiles(const TProductProfile& profile) {
         if (platform::FileSizeOf(link.Target) == 0) files.push_back(link.Target);
     }
     return files;
+}
+
+std::vector<std::string> RemoveEarlierUserShortcuts(const TProductProfile& profile) {
+    std::vector<std::string> listed;
+    std::vector<std::string> deleted;
+    for (const TLink& link : profile.Shortcuts.Active()) {
+        if (SkippedBySwitches(profile, link)) continue;
+        const std::string folder = UserCounterpartFolder(profile, link);
+        if (folder.empty()) continue;
+        const std::string linkPath = folder + "\\" + link.Name + kLinkExtension;
+        listed.push_back(linkPath);
+        if (platform::FileExists(linkPath) && platform::DeleteFile(linkPath)) deleted.push_back(linkPath);
+    }
+    if (HasOwnFolder(profile.UserProgramsDir, profile.ProgramsDir))
+        platform::RemoveEmptyFolder(profile.UserProgramsDir + profile.GroupName);
+    if (!listed.empty()) DropFromUninstallLog(UninstallLogPath(profile), listed);
+    return deleted;
 }
 
 void CreateProgramGroup(const TProductProfile& profile, TRunState& state) {

@@ -12,6 +12,15 @@
 #include "engine/RunState.h"
 #include "profile/Profile.h"
 
+// Earlier installations put the program group and the desktop shortcuts into the folders
+// of the account that ran setup; this run puts them into those of all users. So that a user
+// sees one group, not two, the running account's copies of the shortcuts this run makes
+// (those the switches let through) are deleted, its group folder goes when that leaves it
+// empty, and their paths leave the uninstall log of InstallDir, where the earlier run
+// listed them. Nothing happens where the account's folder is the all-users one. Returns
+// the shortcut files deleted; failures are ignored (a shortcut left behind harms nothing).
+std::vector<std::string> RemoveEarlierUserShortcuts(const TProductProfile& profile);
+
 // Creates ProgramsDir + GroupName (one level) when the Start Menu switch is on and it is not
 // there yet; a failure sets state.GroupFailure.
 void CreateProgramGroup(const TProductProfile& profile, TRunState& state);

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "engine/UninstallLog.h"
 #include "platform/Files.h"
 #include "platform/LocaleText.h"
+#include "profile/CommandLineWords.h"
 
 namespace {
 
@@ -26,12 +28,51 @@ std::uint32_t Fingerprint(const std::string& text) {
     return hash;
 }
 
+bool IsBareDrive(const std::string& path) { return path.size() == 2 && path[1] == ':'; }
+
 }  // namespace
+
+std::string LongFolderPath(const std::string& path) {
+    if (IsBareDrive(path)) return path;  // the full path of C: is the current folder on drive C
+    return platform::LongFullPath(path);
+}
 
 std::string UninstallEntryName(const TProductProfile& profile) {
     std::array<char, 16> hex{};
-    std::snprintf(hex.data(), hex.size(), "%08X", Fingerprint(platform::UpperCaseText(profile.InstallDir)));
+    const std::string folder = platform::UpperCaseText(LongFolderPath(profile.InstallDir));
+    std::snprintf(hex.data(), hex.size(), "%08X", Fingerprint(folder));
     return profile.ProductName + " " + hex.data();
+}
+
+bool CommandLineNamesLog(std::string_view commandLine, const std::string& logPath) {
+    const std::vector<TCommandWord> words = SplitCommandLine(commandLine);
+    const std::string longLog = LongFolderPath(logPath);
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& argument = words[i].Text;
+        if (argument.empty() || IsSwitchWord(words[i])) continue;
+        if (platform::SameTextIgnoringCase(argument, logPath) ||
+            platform::SameTextIgnoringCase(LongFolderPath(argument), longLog))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> UninstallEntriesOfLog(const std::string& logPath) {
+    std::vector<std::string> entries;
+    for (const std::string& entry : platform::UninstallEntryNames()) {
+        const std::optional<std::string> command = platform::ReadUninstallEntryText(entry, UninstallStringValue);
+        if (command && CommandLineNamesLog(*command, logPath)) entries.push_back(entry);
+    }
+    return entries;
+}
+
+int RemoveOtherEntriesOfLog(const TProductProfile& profile) {
+    const std::string own = UninstallEntryName(profile);
+    int deleted = 0;
+    for (const std::string& entry : UninstallEntriesOfLog(UninstallLogPath(profile))) {
+        if (!platform::SameTextIgnoringCase(entry, own) && platform::DeleteUninstallEntry(entry)) ++deleted;
+    }
+    return deleted;
 }
 
 std::string UninstallCommand(const std::string& uninstaller, const std::string& logPath) {
@@ -48,7 +89,7 @@ std::vector<platform::TEntryValue> UninstallEntryValues(const TProductProfile& p
         {"Publisher", profile.Publisher},
         {"InstallLocation", profile.InstallDir},
         {"DisplayIcon", profile.MainProgram},
-        {"UninstallString", command},
+        {UninstallStringValue, command},
         {"QuietUninstallString", command + QuietUninstallSwitch},
         {"EstimatedSize", kilobytes},
         {"InstallDate", installDate},

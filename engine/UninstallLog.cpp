@@ -1,6 +1,7 @@
 // Building, merging and writing the uninstall log.
 #include "engine/UninstallLog.h"
 
+#include <exception>
 #include <unordered_set>
 
 #include "engine/RunFiles.h"
@@ -110,4 +111,22 @@ void RewriteUninstallLog(const std::string& logPath, const TUninstallLog& log) {
         platform::DeleteFile(replacement);
         throw EWriteError("The uninstall log \"" + logPath + "\" cannot be replaced.");
     }
+}
+
+bool DropFromUninstallLog(const std::string& logPath, const std::vector<std::string>& paths) {
+    if (!platform::FileExists(logPath)) return true;
+    std::unordered_set<std::string> dropped;
+    for (const std::string& path : paths) dropped.insert(platform::UpperCaseText(path));
+    try {
+        std::optional<TUninstallLog> log = ParseUninstallLog(platform::AnsiToUtf8(ReadWholeFile(logPath)));
+        if (!log) return true;
+        const std::size_t before = log->Paths.size();
+        std::erase_if(log->Paths,
+                      [&](const std::string& path) { return dropped.contains(platform::UpperCaseText(path)); });
+        if (log->Paths.size() == before) return true;
+        RewriteUninstallLog(logPath, *log);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }

@@ -43,6 +43,11 @@ std::string UninstallLogBytes(const std::string& logPath, const std::vector<std:
 // cannot be read or written: the run then takes its failure path.
 void WriteUninstallLog(const std::string& logPath, const std::vector<std::string>& uninstallList);
 
+// Takes paths out of an existing log (letter case aside), as when the files they name went
+// another way; a missing log, or one that holds none of them, stays as it is. False when a
+// log that holds them cannot be rewritten.
+bool DropFromUninstallLog(const std::string& logPath, const std::vector<std::string>& paths);
+
 // The log as the uninstaller sees it: the header's texts and the listed paths, in order.
 struct TUninstallLog {
     std::string Title;

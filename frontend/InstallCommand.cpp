@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/RunPreparation.h"
+#include "engine/UninstallEntry.h"
 #include "frontend/MainWindow.h"
 #include "frontend/SetupOutcome.h"
 #include "platform/FileStream.h"
@@ -105,6 +106,9 @@ bool TInstF1::InstallationAccepted() {
     LogRunEntry(FormatText(profile.RunLogInstallFormat, {profile.InstallCaption, profile.InstallDir}));
     if (RequiredFileMissing(profile)) return false;
     if (DestinationMissing(profile)) return false;
+    // From here on one spelling of the folder (C:/Dir, an 8.3 name and C:\Dir alike), so that
+    // the log, the shortcuts and the list of installed programs all name it the same way.
+    profile.InstallDir = LongFolderPath(profile.InstallDir);
     if (!IsFolderWritable(profile.InstallDir)) {
         ShowError(FormatText(profile.ReadOnlyDirMessage, {profile.InstallDir, profile.ProductKind}));
         return false;

@@ -11,6 +11,11 @@ namespace platform {
 void InitConsole();
 // The program's arguments (without the program name), UTF-8.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
+// The command line after the program's name and the blanks that follow it, as the program
+// was given it (UTF-8): on Windows the raw line, quotes, doubled blanks and backslashes as
+// typed; elsewhere the arguments joined by one blank, those holding a blank (or empty) in
+// double quotes.
+std::string ProgramCommandLine(int argc, char** argv);
 bool InputIsTerminal();
 bool ErrorIsTerminal();
 bool OutputIsTerminal();

@@ -32,5 +32,14 @@ std::string PathInFolder(const std::string& folder, const std::string& name);
 // files and folders are passed over. The full 64-bit size (a program of 2 GiB or more is
 // no empty file); -1 when no plain file is found.
 int64_t FileSizeOf(const std::string& path);
+// One spelling for every way of naming the same file or folder: the full path (relative
+// parts, slashes and dot components resolved), with every 8.3 short name turned into the
+// long name as far as the path exists (a missing file in an existing folder gets the
+// folder's long name). A path the system cannot resolve comes back as full as it can be
+// made (unchanged on POSIX, which has neither).
+std::string LongFullPath(const std::string& path);
+// The 8.3 short form of an existing path; the path itself where there is none (always on
+// POSIX).
+std::string ShortPathName(const std::string& path);
 
 }  // namespace platform

@@ -2,8 +2,9 @@
 // backslash is allowed (the key is always taken from the root). Windows only: on other
 // systems there is no registry, so reads find nothing and writes fail.
 //
-// The installation run reads one machine setting and writes file types under
-// HKEY_CLASSES_ROOT the way an ini file is written: the key path is the section, the value
+// The installation run reads one machine setting and writes file types for the whole
+// machine, under HKEY_LOCAL_MACHINE\Software\Classes (which HKEY_CLASSES_ROOT shows every
+// user), the way an ini file is written: the key path is the section, the value
 // name the identifier (empty for the key's default value), every value a string (REG_SZ).
 // It also registers the installation in the system's list of installed programs, which the
 // uninstaller reads and clears again.
@@ -22,7 +23,7 @@ namespace platform {
 // the value is missing or is not text.
 std::optional<std::string> ReadMachineText(const std::string& key, const std::string& valueName);
 
-// How one write under HKEY_CLASSES_ROOT went. The two failures mean different things to a
+// How one write of a file type went. The two failures mean different things to a
 // caller writing several values: a key that cannot be had says nothing about the next key,
 // a value that cannot be set on an open key means the writes are not getting through.
 enum class RegistryWrite {
@@ -31,14 +32,17 @@ enum class RegistryWrite {
     ValueNotSet,     // the key was opened with full access, the value was refused
 };
 
+// The machine's file types: keys below HKEY_LOCAL_MACHINE\Software\Classes, not the running
+// user's view of HKEY_CLASSES_ROOT (where an administrator's own keys would serve only them).
+inline constexpr const char* MachineClassesKey = "Software\\Classes";
 // Creates the key (with its missing parents) when needed, opens it with full access and
 // sets the string value; an empty valueName names the key's default value.
-RegistryWrite WriteClassesRootText(const std::string& key, const std::string& valueName, const std::string& text);
+RegistryWrite WriteMachineClassesText(const std::string& key, const std::string& valueName, const std::string& text);
 // The key's default value as text; absent when the key or the value is missing or not text.
-std::optional<std::string> ReadClassesRootText(const std::string& key);
+std::optional<std::string> ReadMachineClassesText(const std::string& key);
 // Deletes the key with all its subkeys and values; false when it was not there or stays.
 // An empty key names no key (the hive itself is never cleared).
-bool DeleteClassesRootKey(const std::string& key);
+bool DeleteMachineClassesKey(const std::string& key);
 
 // The list of installed programs: the subkeys of the Uninstall key below
 // HKEY_LOCAL_MACHINE, in the view of a 32-bit program (on 64-bit Windows the WOW6432Node
@@ -64,16 +68,13 @@ std::optional<std::uint32_t> ReadUninstallEntryNumber(const std::string& entry, 
 // names no entry (the list itself is never cleared).
 bool DeleteUninstallEntry(const std::string& entry);
 
-}  // namespace platform
-
 // What undoing a run's registry writes needs beyond the writes themselves.
-namespace platform {
 
-// Whether the key is there below HKEY_CLASSES_ROOT (with or without a default value).
-bool ClassesRootKeyExists(const std::string& key);
-// Deletes one value of a key below HKEY_CLASSES_ROOT (empty valueName: the default value);
+// Whether the key is there below the machine's file types (with or without a default value).
+bool MachineClassesKeyExists(const std::string& key);
+// Deletes one value of a key below the machine's file types (empty valueName: the default value);
 // true when it is gone afterwards.
-bool DeleteClassesRootValue(const std::string& key, const std::string& valueName);
+bool DeleteMachineClassesValue(const std::string& key, const std::string& valueName);
 // Deletes one value of an entry in the list of installed programs; true when it is gone.
 bool DeleteUninstallEntryValue(const std::string& entry, const std::string& valueName);
 

@@ -31,8 +31,10 @@ std::string TemporaryFolder();
 // cannot make one).
 std::string FullPathName(const std::string& path);
 
-enum class ShellFolder { Programs, DesktopDirectory };
-// The Start Menu's Programs folder or the Desktop folder; empty when the shell gives none.
+// The Start Menu's Programs folder and the Desktop folder, of the account that runs the
+// program or (Common...) of all users of the machine.
+enum class ShellFolder { Programs, DesktopDirectory, CommonPrograms, CommonDesktopDirectory };
+// The folder's path; empty when the shell gives none.
 std::string ShellFolderPath(ShellFolder folder);
 
 // The folders that an uninstaller never removes, whatever a log says: the Windows folder,

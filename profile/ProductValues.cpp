@@ -108,7 +108,8 @@ void StoreMessages(TProductProfile& p) {
     p.ShortcutFailedList = "Could not create the following shortcuts: \r\n%s.";
     p.SuccessMessage = "The %1:s %0:s is installed successfully.";
     p.ShortcutsPlacedMessage =
-        "Shortcuts of the %1:s %0:s are placed in the \"Morvane for ZI4\" program group of the Start Menu.";
+        "Shortcuts of the %1:s %0:s are placed in the \"Morvane for ZI4\" program group of the Start Menu "
+        "of all users.";
     p.InstalledMessage = "The %1:s %0:s is installed.";
     p.ProblemsAdvice =
         "These problems may lead to an unproper work of %1:s.\r\nWe recommend to you to reload "

@@ -42,8 +42,14 @@ struct TProductProfile {
     std::string ProgramFilesDir;
     std::string InstallDir;
     std::string SystemDir;
+    // The Start Menu's Programs folder and the Desktop folder of all users: the program group
+    // and the shortcuts of an installation for the machine go there.
     std::string ProgramsDir;
     std::string DesktopDir;
+    // The same folders of the account that runs setup, where earlier installations put the
+    // shortcuts; a run takes its shortcuts away from there.
+    std::string UserProgramsDir;
+    std::string UserDesktopDir;
 
     // Identity and payload.
     std::string ProductName;

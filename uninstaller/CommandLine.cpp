@@ -1,37 +1,38 @@
-// Reading the uninstaller's arguments.
+// Reading the uninstaller's command line.
 #include "uninstaller/CommandLine.h"
 
 #include <algorithm>
-#include <string_view>
+#include <vector>
 
 #include "profile/AsciiText.h"
+#include "profile/CommandLineWords.h"
 
 namespace {
 
-bool IsSwitch(const std::string& argument) { return argument.starts_with('/'); }
+bool IsSilentSwitch(const TCommandWord& word) { return AsciiUpperCase(word.Text) == SilentSwitch; }
 
-bool IsSilentSwitch(const std::string& argument) { return AsciiUpperCase(argument) == SilentSwitch; }
+bool IsRunLogSwitch(const TCommandWord& word) { return StartsWithIgnoringAsciiCase(word.Text, RunLogSwitch); }
 
-bool IsRunLogSwitch(const std::string& argument) {
-    return AsciiUpperCase(argument.substr(0, std::string_view(RunLogSwitch).size())) == RunLogSwitch;
-}
-
-std::string RunLogOf(const std::string& argument) { return argument.substr(std::string_view(RunLogSwitch).size()); }
+std::string RunLogOf(const TCommandWord& word) { return word.Text.substr(std::string_view(RunLogSwitch).size()); }
 
 }  // namespace
 
-std::optional<TUninstallCommand> ParseUninstallCommand(const std::vector<std::string>& arguments) {
+std::optional<TUninstallCommand> ParseUninstallCommand(std::string_view commandLine) {
     TUninstallCommand command;
     bool haveLog = false;
-    for (const std::string& argument : arguments) {
-        if (IsSilentSwitch(argument)) {
+    bool haveRunLog = false;
+    for (const TCommandWord& word : SplitCommandLine(commandLine)) {
+        if (IsSilentSwitch(word)) {
+            if (command.Silent) return std::nullopt;
             command.Silent = true;
-        } else if (IsRunLogSwitch(argument) && !RunLogOf(argument).empty()) {
-            command.RunLogPath = RunLogOf(argument);
-        } else if (IsSwitch(argument) || argument.empty() || haveLog) {
+        } else if (IsRunLogSwitch(word)) {
+            if (haveRunLog || RunLogOf(word).empty()) return std::nullopt;
+            command.RunLogPath = RunLogOf(word);
+            haveRunLog = true;
+        } else if (IsSwitchWord(word) || word.Text.empty() || haveLog) {
             return std::nullopt;
         } else {
-            command.LogPath = argument;
+            command.LogPath = word.Text;
             haveLog = true;
         }
     }
@@ -39,14 +40,14 @@ std::optional<TUninstallCommand> ParseUninstallCommand(const std::vector<std::st
     return command;
 }
 
-bool AsksForSilence(const std::vector<std::string>& arguments) {
-    return std::any_of(arguments.begin(), arguments.end(), IsSilentSwitch);
+bool AsksForSilence(std::string_view commandLine) {
+    const std::vector<TCommandWord> words = SplitCommandLine(commandLine);
+    return std::any_of(words.begin(), words.end(), IsSilentSwitch);
 }
 
-std::string RequestedRunLog(const std::vector<std::string>& arguments) {
-    std::string path;
-    for (const std::string& argument : arguments) {
-        if (IsRunLogSwitch(argument)) path = RunLogOf(argument);
+std::string RequestedRunLog(std::string_view commandLine) {
+    for (const TCommandWord& word : SplitCommandLine(commandLine)) {
+        if (IsRunLogSwitch(word)) return RunLogOf(word);
     }
-    return path;
+    return std::string();
 }

@@ -12,6 +12,7 @@
 
 #include "engine/PlacementJournal.h"
 #include "platform/Console.h"
+#include "platform/Files.h"
 #include "platform/Forms.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
@@ -30,20 +31,20 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 }
 
 // Where the run's log goes: nowhere for a run at the screen without /LOG.
-std::vector<std::string> RunLogPaths(const std::vector<std::string>& arguments, bool silent) {
+std::vector<std::string> RunLogPaths(const std::string& commandLine, bool silent) {
     std::vector<std::string> paths;
     const std::string temporary = platform::TemporaryFolder();
     if (silent && !temporary.empty()) paths.push_back(InFolder(temporary, RunLogName));
-    const std::string requested = RequestedRunLog(arguments);
+    const std::string requested = RequestedRunLog(commandLine);
     if (!requested.empty()) paths.push_back(platform::FullPathName(requested));
     return paths;
 }
 
-int Uninstall(const std::vector<std::string>& arguments, bool silent, TRunLog& runLog) {
+int Uninstall(const std::string& commandLine, bool silent, TRunLog& runLog) {
     try {
         forms::Application().Initialize();
         forms::Application().Title = UninstallerCaption;
-        std::optional<TUninstallCommand> command = ParseUninstallCommand(arguments);
+        std::optional<TUninstallCommand> command = ParseUninstallCommand(commandLine);
         if (!command) {
             runLog.Add(UsageText);
             if (!silent) {
@@ -52,7 +53,8 @@ int Uninstall(const std::vector<std::string>& arguments, bool silent, TRunLog& r
             }
             return ExitBadCommandLine;
         }
-        command->LogPath = platform::FullPathName(command->LogPath);
+        // The log by its full long path, the spelling setup gives the folder and its files.
+        command->LogPath = platform::LongFullPath(command->LogPath);
         // An installation that was killed half-way is put back before anything is removed.
         RecoverUnfinishedRuns([&runLog](const std::string& text) { runLog.Add(text); });
         return RunUninstaller(*command, platform::FoldersNeverRemoved(), runLog);
@@ -66,11 +68,11 @@ int Uninstall(const std::vector<std::string>& arguments, bool silent, TRunLog& r
 }  // namespace
 
 int forms::ProgramMain() {
-    const std::vector<std::string> arguments = platform::ProgramArguments(0, nullptr);
-    const bool silent = AsksForSilence(arguments);
+    const std::string commandLine = platform::ProgramCommandLine(0, nullptr);
+    const bool silent = AsksForSilence(commandLine);
     TRunLog runLog;
-    for (const std::string& path : RunLogPaths(arguments, silent)) runLog.AttachFile(path);
-    const int exitCode = Uninstall(arguments, silent, runLog);
+    for (const std::string& path : RunLogPaths(commandLine, silent)) runLog.AttachFile(path);
+    const int exitCode = Uninstall(commandLine, silent, runLog);
     runLog.Add(FormatText(RunLogExitText, {std::to_string(exitCode)}));
     return exitCode;
 }

@@ -6,17 +6,18 @@
 #include <unordered_set>
 
 #include "engine/RunFiles.h"
+#include "engine/UninstallEntry.h"
 #include "engine/UninstallLog.h"
 #include "platform/AnsiText.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/FolderTree.h"
 #include "platform/LocaleText.h"
+#include "platform/Registry.h"
 #include "platform/RestartDeletions.h"
 #include "platform/Ui.h"
 #include "profile/MessageFormat.h"
 #include "uninstaller/RemovalRules.h"
-#include "uninstaller/UninstallEntries.h"
 #include "uninstaller/UninstallReport.h"
 #include "uninstaller/UninstallerTexts.h"
 
@@ -38,12 +39,16 @@ public:
         if (!command_.Silent &&
             Ask(log_.Question, platform::MessageButtons::YesNo, platform::MessageKind::Confirmation) != platform::mrYes)
             return ExitUserCancelled;
+        // Found while the log and its folders are there to resolve every spelling of the log.
+        const std::vector<std::string> entries = UninstallEntriesOfLog(command_.LogPath);
         RemoveListedFiles();
         RemoveEmptiedFolders();
         outcome_.LogKept = !stays_.empty() && KeepLogOfWhatStays();
         if (!outcome_.LogKept) RemoveLogAndItsFolders();
         DeleteEmptiedFoldersAtRestart();
-        if (!outcome_.LogKept) RemoveUninstallEntries(command_.LogPath);
+        if (!outcome_.LogKept) {
+            for (const std::string& entry : entries) platform::DeleteUninstallEntry(entry);
+        }
         Tell(log_.Title, UninstallReportText(log_, outcome_),
              outcome_.NotRemoved.empty() ? platform::MessageKind::Information : platform::MessageKind::Warning);
         if (!outcome_.NotRemoved.empty()) return ExitFatalError;
@@ -89,7 +94,7 @@ private:
         TPathSet seen;
         for (const std::string& listed : log_.Paths) {
             if (!seen.insert(PathKey(listed)).second) continue;
-            const std::string path = WithBackslashes(listed);
+            const std::string path = RemovalSpelling(WithBackslashes(listed));
             const bool mayRemove = MayRemoveFile(path);
             const TFileRemoval removal = mayRemove ? RemoveFile(path) : TFileRemoval::Stays;
             if (removal == TFileRemoval::Stays) {
@@ -100,6 +105,15 @@ private:
             (removal == TFileRemoval::Deleted ? removed_ : outcome_.AtRestart).push_back(path);
             if (IsShortcutFile(path)) area_.ShortcutFolders.push_back(ParentFolder(path));
         }
+    }
+
+    // A path that names a file inside the installation folder only through an 8.3 short name
+    // (an earlier version wrote the log as the destination was typed) is taken by its long
+    // name, which every rule then judges; any other path stays as the log spells it.
+    std::string RemovalSpelling(const std::string& path) const {
+        if (JudgeListedPath(path, area_) != TListedPathVerdict::OutsideAllowedArea) return path;
+        const std::string longPath = platform::LongFullPath(path);
+        return JudgeListedPath(longPath, area_) == TListedPathVerdict::Remove ? longPath : path;
     }
 
     bool MayRemoveFile(const std::string& path) const {

@@ -15,6 +15,17 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
+std::string ProgramCommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool quoted = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
+        if (!line.empty()) line += ' ';
+        line += quoted ? "\"" + argument + "\"" : argument;
+    }
+    return line;
+}
+
 bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 bool ErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }

@@ -107,6 +107,10 @@ std::string GetCurrentDir() {
 std::string PathInFolder(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
 // POSIX knows no hidden or system files and no wildcard search: the path names the file.
+std::string LongFullPath(const std::string& path) { return path; }
+
+std::string ShortPathName(const std::string& path) { return path; }
+
 int64_t FileSizeOf(const std::string& path) {
     struct stat info {};
     if (!StatOf(ToSystemPath(path), info) || !S_ISREG(info.st_mode)) return -1;

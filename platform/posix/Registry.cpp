@@ -6,13 +6,13 @@ namespace platform {
 
 std::optional<std::string> ReadMachineText(const std::string&, const std::string&) { return std::nullopt; }
 
-RegistryWrite WriteClassesRootText(const std::string&, const std::string&, const std::string&) {
+RegistryWrite WriteMachineClassesText(const std::string&, const std::string&, const std::string&) {
     return RegistryWrite::KeyUnavailable;
 }
 
-std::optional<std::string> ReadClassesRootText(const std::string&) { return std::nullopt; }
+std::optional<std::string> ReadMachineClassesText(const std::string&) { return std::nullopt; }
 
-bool DeleteClassesRootKey(const std::string&) { return false; }
+bool DeleteMachineClassesKey(const std::string&) { return false; }
 
 bool WriteUninstallEntry(const std::string&, const std::vector<TEntryValue>&) { return false; }
 
@@ -28,9 +28,9 @@ bool DeleteUninstallEntry(const std::string&) { return false; }
 
 namespace platform {
 
-bool ClassesRootKeyExists(const std::string&) { return false; }
+bool MachineClassesKeyExists(const std::string&) { return false; }
 
-bool DeleteClassesRootValue(const std::string&, const std::string&) { return true; }
+bool DeleteMachineClassesValue(const std::string&, const std::string&) { return true; }
 
 bool DeleteUninstallEntryValue(const std::string&, const std::string&) { return true; }
 

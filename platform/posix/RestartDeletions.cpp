@@ -9,4 +9,8 @@ bool CancelDeletionAtRestart(const std::string&) { return true; }
 
 std::vector<std::string> PathsDeletedAtRestart() { return {}; }
 
+std::optional<std::string> PendingOperationsData() { return std::nullopt; }
+
+bool SetPendingOperationsData(const std::string&) { return false; }
+
 }  // namespace platform

@@ -1,5 +1,6 @@
-// The console on Windows: arguments taken from the wide command line, output in UTF-8, and
-// a password read with the console's echo switched off.
+// The console on Windows: arguments taken from the wide command line (or that line itself,
+// after the program's name), output in UTF-8, and a password read with the console's echo
+// switched off.
 #include "platform/Console.h"
 
 #include "platform/win32/WideText.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 namespace platform {
 
@@ -25,6 +27,31 @@ std::vector<std::string> ProgramArguments(int, char**) {
     for (int i = 1; i < count; ++i) args.push_back(win32::WideToUtf8(wide[i]));
     LocalFree(wide);
     return args;
+}
+
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// Where the program's name ends, as Windows reads it: inside the quotes it opens with, or up
+// to the first blank. Backslashes are plain characters there.
+std::size_t ProgramNameEnd(std::wstring_view line) {
+    if (line.starts_with(L'"')) {
+        const std::size_t close = line.find(L'"', 1);
+        return close == std::wstring_view::npos ? line.size() : close + 1;
+    }
+    std::size_t end = 0;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    return end;
+}
+
+}  // namespace
+
+std::string ProgramCommandLine(int, char**) {
+    const std::wstring_view line = GetCommandLineW();
+    std::size_t start = ProgramNameEnd(line);
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    return win32::WideToUtf8(line.substr(start));
 }
 
 namespace {

@@ -101,6 +101,50 @@ std::string GetCurrentDir() {
 
 std::string PathInFolder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
+namespace {
+
+// The result of a path call that writes into a buffer and returns the length it wrote, or the
+// size it needs when the buffer is too small; absent on failure.
+template <typename Call>
+std::optional<std::wstring> PathCall(const std::wstring& path, Call call) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD length = call(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return std::nullopt;
+        if (length < buffer.size()) return buffer.substr(0, length);
+        buffer.assign(length, L'\0');
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+namespace {
+
+// The long form of a full path: of the whole path when it exists, else of the longest part
+// of it that exists, with the rest as it is.
+std::wstring LongForm(const std::wstring& full) {
+    if (const auto longPath = PathCall(full, GetLongPathNameW)) return *longPath;
+    const std::size_t last = full.find_last_of(L'\\');
+    if (last == std::wstring::npos || last + 1 >= full.size() || last < 3) return full;  // a root, or nothing left
+    return LongForm(full.substr(0, last)) + full.substr(last);
+}
+
+}  // namespace
+
+std::string LongFullPath(const std::string& path) {
+    const auto full = PathCall(WidePath(path), [](const wchar_t* in, wchar_t* out, DWORD size) {
+        return GetFullPathNameW(in, size, out, nullptr);
+    });
+    if (!full) return path;
+    return win32::WideToUtf8(LongForm(*full));
+}
+
+std::string ShortPathName(const std::string& path) {
+    const auto shortPath = PathCall(WidePath(path), GetShortPathNameW);
+    return shortPath ? win32::WideToUtf8(*shortPath) : path;
+}
+
 int64_t FileSizeOf(const std::string& path) {
     WIN32_FIND_DATAW found{};
     win32::FileSearch search(WidePath(path), found);

@@ -1,5 +1,6 @@
 // Registry access on Win32 through the W functions: the machine setting read at start, the
-// string values that file-type registration writes below HKEY_CLASSES_ROOT, and the entries
+// string values that file-type registration writes below HKEY_LOCAL_MACHINE\Software\Classes
+// (the machine's file types, in the view of the program's own bitness), and the entries
 // of the list of installed programs, always in the 32-bit view (KEY_WOW64_32KEY), which is
 // where a 32-bit program's entry belongs also when a 64-bit program asks.
 #include "platform/Registry.h"
@@ -64,10 +65,27 @@ LONG SetNumber(HKEY key, const std::string& valueName, std::uint32_t number) {
     return RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
 }
 
+// A file type's key below the machine's classes.
+std::string ClassKey(const std::string& key) {
+    const bool rooted = !key.empty() && key.front() == '\\';
+    return std::string(MachineClassesKey) + "\\" + (rooted ? key.substr(1) : key);
+}
+
 std::string EntryKey(const std::string& entry) { return std::string(UninstallListKey) + "\\" + entry; }
 
 // An entry's name must stay one subkey of the list: no separator, not empty.
 bool IsEntryName(const std::string& entry) { return !entry.empty() && entry.find('\\') == std::string::npos; }
+
+// Deletes one value of a key; a missing key or value counts as deleted.
+bool DeleteValue(HKEY root, const std::string& key, const std::string& valueName, REGSAM view) {
+    OpenKey open;
+    if (RegOpenKeyExW(root, WideKey(key).c_str(), 0, KEY_SET_VALUE | view, &open.key) != ERROR_SUCCESS) return true;
+    const LONG result = RegDeleteValueW(open.key, win32::Utf8ToWide(valueName).c_str());
+    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+}
+
+// The machine-wide lists live below HKEY_LOCAL_MACHINE\SOFTWARE.
+std::string MachineKey(const std::string& key) { return "SOFTWARE\\" + key; }
 
 }  // namespace
 
@@ -75,9 +93,9 @@ std::optional<std::string> ReadMachineText(const std::string& key, const std::st
     return ReadText(HKEY_LOCAL_MACHINE, key, valueName);
 }
 
-RegistryWrite WriteClassesRootText(const std::string& key, const std::string& valueName, const std::string& text) {
+RegistryWrite WriteMachineClassesText(const std::string& key, const std::string& valueName, const std::string& text) {
     OpenKey open;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, WideKey(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, WideKey(ClassKey(key)).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_ALL_ACCESS, nullptr, &open.key, nullptr) != ERROR_SUCCESS) {
         return RegistryWrite::KeyUnavailable;
     }
@@ -85,12 +103,14 @@ RegistryWrite WriteClassesRootText(const std::string& key, const std::string& va
     return RegistryWrite::Written;
 }
 
-std::optional<std::string> ReadClassesRootText(const std::string& key) { return ReadText(HKEY_CLASSES_ROOT, key, ""); }
+std::optional<std::string> ReadMachineClassesText(const std::string& key) {
+    return ReadText(HKEY_LOCAL_MACHINE, ClassKey(key), "");
+}
 
-bool DeleteClassesRootKey(const std::string& key) {
+bool DeleteMachineClassesKey(const std::string& key) {
     const std::wstring subKey = WideKey(key);
     if (subKey.empty()) return false;  // never the whole hive
-    return RegDeleteTreeW(HKEY_CLASSES_ROOT, subKey.c_str()) == ERROR_SUCCESS;  // the key itself too
+    return RegDeleteTreeW(HKEY_LOCAL_MACHINE, WideKey(ClassKey(key)).c_str()) == ERROR_SUCCESS;  // the key too
 }
 
 bool WriteUninstallEntry(const std::string& entry, const std::vector<TEntryValue>& values) {
@@ -159,6 +179,78 @@ bool DeleteUninstallEntry(const std::string& entry) {
         return false;
     }
     return RegDeleteTreeW(list.key, win32::Utf8ToWide(entry).c_str()) == ERROR_SUCCESS;  // the key itself too
+}
+
+bool MachineClassesKeyExists(const std::string& key) {
+    if (WideKey(key).empty()) return false;
+    OpenKey open;
+    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideKey(ClassKey(key)).c_str(), 0, KEY_READ, &open.key) == ERROR_SUCCESS;
+}
+
+bool DeleteMachineClassesValue(const std::string& key, const std::string& valueName) {
+    return !WideKey(key).empty() && DeleteValue(HKEY_LOCAL_MACHINE, ClassKey(key), valueName, 0);
+}
+
+bool DeleteUninstallEntryValue(const std::string& entry, const std::string& valueName) {
+    if (entry.empty() || entry.find('\\') != std::string::npos) return false;
+    return DeleteValue(HKEY_LOCAL_MACHINE, std::string(UninstallListKey) + "\\" + entry, valueName, KEY_WOW64_32KEY);
+}
+
+bool WriteMachineListValue(const std::string& key, const std::string& valueName, const std::string& text) {
+    OpenKey open;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, WideKey(MachineKey(key)).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &open.key, nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    const std::wstring value = win32::Utf8ToWide(text);
+    const DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
+    if (RegSetValueExW(open.key, win32::Utf8ToWide(valueName).c_str(), 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(value.c_str()), bytes) != ERROR_SUCCESS) {
+        return false;
+    }
+    return RegFlushKey(open.key) == ERROR_SUCCESS;
+}
+
+std::vector<std::pair<std::string, std::string>> MachineListValues(const std::string& key) {
+    std::vector<std::pair<std::string, std::string>> values;
+    OpenKey open;
+    if (!RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideKey(MachineKey(key)).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &open.key) == ERROR_SUCCESS) return values;
+    constexpr DWORD NameCapacity = 16384;  // the longest value name the registry allows
+    std::vector<wchar_t> name(NameCapacity + 1);
+    for (DWORD index = 0;; ++index) {
+        DWORD nameLength = NameCapacity + 1;
+        DWORD type = 0;
+        DWORD bytes = 0;
+        const LONG result = RegEnumValueW(open.key, index, name.data(), &nameLength, nullptr, &type, nullptr, &bytes);
+        if (result == ERROR_NO_MORE_ITEMS) break;
+        if (result != ERROR_SUCCESS || type != REG_SZ) continue;
+        std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1, L'\0');
+        DWORD size = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+        if (RegQueryValueExW(open.key, name.data(), nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &size) !=
+            ERROR_SUCCESS) {
+            continue;
+        }
+        values.emplace_back(win32::WideToUtf8(std::wstring_view(name.data(), nameLength)),
+                            win32::WideToUtf8(data.data()));
+    }
+    return values;
+}
+
+bool DeleteMachineListValue(const std::string& key, const std::string& valueName) {
+    if (!DeleteValue(HKEY_LOCAL_MACHINE, MachineKey(key), valueName, KEY_WOW64_32KEY)) return false;
+    OpenKey open;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideKey(MachineKey(key)).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &open.key) == ERROR_SUCCESS) {
+        DWORD values = 0;
+        DWORD subkeys = 0;
+        if (RegQueryInfoKeyW(open.key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                             nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+            values == 0 && subkeys == 0) {
+            RegCloseKey(open.key);
+            open.key = nullptr;
+            RegDeleteKeyExW(HKEY_LOCAL_MACHINE, WideKey(MachineKey(key)).c_str(), KEY_WOW64_32KEY, 0);
+        }
+    }
+    return true;
 }
 
 }  // namespace platform

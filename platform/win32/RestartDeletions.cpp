@@ -1,10 +1,8 @@
 // Deletions at restart on Windows: MoveFileEx schedules them, and the session manager's
-// registry value that holds them is read and rewritten to take one back.
+// registry value that holds them is read and rewritten, as bytes, to take one back.
 #include "platform/RestartDeletions.h"
 
 #include <windows.h>
-
-#include <optional>
 
 #include "platform/win32/WideText.h"
 
@@ -25,51 +23,29 @@ struct SessionManager {
     }
 };
 
-// The strings of a REG_MULTI_SZ value. Its empty strings (the targets of deletions) count:
-// the data is split at every terminator, and only the list's closing terminator is dropped.
-std::vector<std::string> SplitMultiString(std::wstring_view data) {
-    if (!data.empty() && data.back() == L'\0') data.remove_suffix(1);
-    std::vector<std::string> strings;
-    while (!data.empty()) {
-        const std::size_t end = data.find(L'\0');
-        strings.push_back(win32::WideToUtf8(data.substr(0, end)));
-        data.remove_prefix(end == std::wstring_view::npos ? data.size() : end + 1);
-    }
-    return strings;
-}
-
-std::wstring JoinMultiString(const std::vector<std::string>& strings) {
-    std::wstring data;
-    for (const std::string& text : strings) {
-        data += win32::Utf8ToWide(text);
-        data += L'\0';
-    }
-    data += L'\0';
-    return data;
-}
-
-// The scheduled operations; absent when there are none (no value, or not a list of strings).
-std::optional<std::vector<std::string>> ReadOperations(HKEY key) {
+// The value's bytes exactly as stored; absent when there is no list (no value, or not a
+// list of strings).
+std::optional<std::string> ReadData(HKEY key) {
     DWORD type = 0;
     DWORD size = 0;
     if (RegQueryValueExW(key, PendingOperationsValue, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
         type != REG_MULTI_SZ) {
         return std::nullopt;
     }
-    std::wstring data(size / sizeof(wchar_t), L'\0');
+    std::string data(size, '\0');
     if (RegQueryValueExW(key, PendingOperationsValue, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
-        ERROR_SUCCESS) {
+            ERROR_SUCCESS ||
+        type != REG_MULTI_SZ) {
         return std::nullopt;
     }
-    data.resize(size / sizeof(wchar_t));
-    return SplitMultiString(data);
+    data.resize(size);
+    return data;
 }
 
-bool WriteOperations(HKEY key, const std::vector<std::string>& operations) {
-    if (operations.empty()) return RegDeleteValueW(key, PendingOperationsValue) == ERROR_SUCCESS;
-    const std::wstring data = JoinMultiString(operations);
+bool WriteData(HKEY key, const std::string& data) {
+    if (data.empty()) return RegDeleteValueW(key, PendingOperationsValue) == ERROR_SUCCESS;
     return RegSetValueExW(key, PendingOperationsValue, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.data()),
-                          static_cast<DWORD>(data.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+                          static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -82,22 +58,32 @@ bool CancelDeletionAtRestart(const std::string& path) {
     SessionManager manager;
     // A list this user may only read can still be looked at: a deletion found there is a failure.
     if (!manager.Open(KEY_QUERY_VALUE | KEY_SET_VALUE) && !manager.Open(KEY_QUERY_VALUE)) return true;
-    const auto operations = ReadOperations(manager.key);
-    if (!operations) return true;
-    const std::vector<std::string> kept = WithoutDeletionsOf(*operations, path);
-    return kept.size() == operations->size() || WriteOperations(manager.key, kept);
+    const std::optional<std::string> data = ReadData(manager.key);
+    if (!data) return true;
+    const std::optional<std::string> kept = WithoutDeletionsOf(*data, path);
+    return !kept || WriteData(manager.key, *kept);
 }
 
 std::vector<std::string> PathsDeletedAtRestart() {
     std::vector<std::string> paths;
-    SessionManager manager;
-    if (!manager.Open(KEY_QUERY_VALUE)) return paths;
-    const auto operations = ReadOperations(manager.key);
-    if (!operations) return paths;
-    for (std::size_t i = 0; i + 1 < operations->size(); i += 2) {
-        if ((*operations)[i + 1].empty()) paths.push_back(PathOfOperation((*operations)[i]));
+    const std::optional<std::string> data = PendingOperationsData();
+    if (!data) return paths;
+    for (const TPendingOperation& operation : ReadPendingOperations(*data)) {
+        if (!operation.Target.empty()) continue;
+        if (const std::optional<std::string> path = PathOfOperation(operation.Source)) paths.push_back(*path);
     }
     return paths;
+}
+
+std::optional<std::string> PendingOperationsData() {
+    SessionManager manager;
+    if (!manager.Open(KEY_QUERY_VALUE)) return std::nullopt;
+    return ReadData(manager.key);
+}
+
+bool SetPendingOperationsData(const std::string& data) {
+    SessionManager manager;
+    return manager.Open(KEY_SET_VALUE) && WriteData(manager.key, data);
 }
 
 }  // namespace platform

@@ -22,7 +22,13 @@ struct ItemIdList {
 };
 
 int ShellFolderId(ShellFolder folder) {
-    return folder == ShellFolder::Programs ? CSIDL_PROGRAMS : CSIDL_DESKTOPDIRECTORY;
+    switch (folder) {
+        case ShellFolder::Programs: return CSIDL_PROGRAMS;
+        case ShellFolder::DesktopDirectory: return CSIDL_DESKTOPDIRECTORY;
+        case ShellFolder::CommonPrograms: return CSIDL_COMMON_PROGRAMS;
+        case ShellFolder::CommonDesktopDirectory: return CSIDL_COMMON_DESKTOPDIRECTORY;
+    }
+    return CSIDL_PROGRAMS;
 }
 
 std::string ShellFolderPathById(int id) {

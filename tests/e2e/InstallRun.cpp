@@ -68,7 +68,8 @@ InstallRun::InstallRun(const std::string& setupProgram)
     : folder(setupProgram),
       installDir(folder.Path() + "\\Morvane"),
       systemDir(platform::SystemDirectory()),
-      groupDir(platform::ShellFolderPath(platform::ShellFolder::Programs) + "\\" + GroupFolderName),
+      groupDir(platform::ShellFolderPath(platform::ShellFolder::CommonPrograms) + "\\" + GroupFolderName),
+      userGroupDir(platform::ShellFolderPath(platform::ShellFolder::Programs) + "\\" + GroupFolderName),
       uninstaller(systemDir + "\\remvalo.exe"),
       codePage(SystemAnsiCodePage()) {
     ClearTraces();
@@ -82,9 +83,10 @@ InstallRun::~InstallRun() {
 
 void InstallRun::ClearTraces() const {
     RemoveTree(groupDir);
+    RemoveTree(userGroupDir);
     platform::DeleteFile(InSystem(SystemEntryName));
     platform::DeleteFile(uninstaller);
-    for (const char* key : FileTypeKeys) platform::DeleteClassesRootKey(key);
+    for (const char* key : FileTypeKeys) platform::DeleteMachineClassesKey(key);
     for (const std::string& entry : platform::UninstallEntryNames())
         if (platform::ReadUninstallEntryText(entry, "DisplayName") == ProductDisplayName)
             platform::DeleteUninstallEntry(entry);

@@ -1,8 +1,8 @@
 // Whole installations, end to end: a distribution folder with a payload, an override file
 // that puts the destination into the test's temporary folder and starts the installation
-// by itself, and what the run leaves behind outside that folder (the program group, the
-// system folder's files, the uninstaller's stand-in, file types in the registry), cleared
-// before and after each test.
+// by itself, and what the run leaves behind outside that folder (the program group of all
+// users and the running account's one of earlier versions, the system folder's files, the
+// uninstaller's stand-in, file types in the registry), cleared before and after each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +24,8 @@ inline constexpr const char* LogHeader =
     "Morvane for ZI4 has uninstalled but the following files have not removed:|";
 inline constexpr const char* SuccessReport =
     "The Morvane system is installed successfully.\r\n"
-    "Shortcuts of the Morvane system are placed in the \"Morvane for ZI4\" program group of the Start Menu.";
+    "Shortcuts of the Morvane system are placed in the \"Morvane for ZI4\" program group of the Start Menu "
+    "of all users.";
 inline constexpr const char* ReportCaption = "Information";
 inline constexpr const char* RunLogName = "setup.log";  // beside the uninstall log
 
@@ -85,7 +86,8 @@ protected:
     SetupFolder folder;
     std::string installDir;  // inside the distribution folder, created by the run
     std::string systemDir;
-    std::string groupDir;
+    std::string groupDir;      // in the Start Menu of all users
+    std::string userGroupDir;  // in the running account's Start Menu, where earlier versions put it
     std::string uninstaller;  // a stand-in for the external uninstaller in the system folder
     int codePage;             // the system's ANSI code page: 1252, or 1251 on a Russian system
 

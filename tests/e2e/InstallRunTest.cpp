@@ -33,7 +33,8 @@ constexpr const char* ProblemsAdvice =
     "These problems may lead to an unproper work of Morvane.\r\n"
     "We recommend to you to reload your computer and repeat the installation of the Morvane system.";
 constexpr const char* ShortcutsSentence =
-    "Shortcuts of the Morvane system are placed in the \"Morvane for ZI4\" program group of the Start Menu.";
+    "Shortcuts of the Morvane system are placed in the \"Morvane for ZI4\" program group of the Start Menu "
+    "of all users.";
 
 class InstallRunTest : public InstallRun {
 protected:

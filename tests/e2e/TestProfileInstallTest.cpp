@@ -160,7 +160,7 @@ TEST_F(TestProfileInstallTest, WithoutTheDialogTheOverrideUnticksAndEveryFileTyp
         {"extv\\Shell\\Open\\command", program},
     };
     for (const FileTypeValue& entry : expected) {
-        EXPECT_EQ(platform::ReadClassesRootText(entry.key).value_or("(missing)"), entry.value) << entry.key;
+        EXPECT_EQ(platform::ReadMachineClassesText(entry.key).value_or("(missing)"), entry.value) << entry.key;
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(TestProfileInstallTest, DamagedSecondPartIsNamedAndTheFirstPartsFilesAreR
     const testsupport::TreeState left = testsupport::SnapshotTree(installDir, testsupport::WithTimes::No);
     EXPECT_EQ(left.size(), 1u) << "the base product's file is all that is left";
     EXPECT_EQ(left.count("results.dat"), 1u);
-    EXPECT_FALSE(platform::ReadClassesRootText(".qlgroup")) << "file types come after the last part";
+    EXPECT_FALSE(platform::ReadMachineClassesText(".qlgroup")) << "file types come after the last part";
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ constexpr uint32_t kHiddenSystem = 0x02 | 0x04;
 const std::string kCrLf = "\r\n";
 const std::string kSuccess = "The Morvane system is installed successfully.";
 const std::string kShortcuts =
-    "Shortcuts of the Morvane system are placed in the \"Morvane for ZI4\" program group of the Start Menu.";
+    "Shortcuts of the Morvane system are placed in the \"Morvane for ZI4\" program group of the Start Menu "
+    "of all users.";
 const std::string kInstalled = "The Morvane system is installed.";
 const std::string kAdvice =
     "These problems may lead to an unproper work of Morvane.\r\nWe recommend to you to reload your computer "

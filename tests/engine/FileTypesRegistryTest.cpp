@@ -1,5 +1,6 @@
-// File associations in the real registry below HKEY_CLASSES_ROOT, under extensions that
-// only these tests use; every key they may write is deleted before and after each test.
+// File associations in the real registry below HKEY_LOCAL_MACHINE\Software\Classes (for every
+// user, not the running one's view of HKEY_CLASSES_ROOT), under extensions that only these
+// tests use; every key they may write is deleted before and after each test.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -21,8 +22,8 @@ protected:
 
     static void DeleteTestKeys() {
         for (const std::string& extension : kTestExtensions) {
-            platform::DeleteClassesRootKey("." + extension);
-            platform::DeleteClassesRootKey(extension);
+            platform::DeleteMachineClassesKey("." + extension);
+            platform::DeleteMachineClassesKey(extension);
         }
     }
 
@@ -35,7 +36,7 @@ protected:
         std::vector<std::optional<std::string>> values;
         for (const std::string& key : {"." + extension, extension, extension + "\\DefaultIcon", extension + "\\Shell",
                                        extension + "\\Shell\\Open", extension + "\\Shell\\Open\\command"}) {
-            values.push_back(platform::ReadClassesRootText(key));
+            values.push_back(platform::ReadMachineClassesText(key));
         }
         return values;
     }
@@ -70,19 +71,19 @@ TEST_F(FileTypesRegistryTest, StoredEntriesBeyondTheCountWriteNothing) {
     profile.FileTypes.Count = 1;
     RegisterFileTypes(profile);
 
-    EXPECT_TRUE(platform::ReadClassesRootText("mvtest1").has_value());
+    EXPECT_TRUE(platform::ReadMachineClassesText("mvtest1").has_value());
     EXPECT_EQ(Stored("mvtest3"), std::vector<std::optional<std::string>>(6));
 }
 
 // The answers RegisterFileType acts on: a name longer than any registry allows gives a key
 // that cannot be had, and nothing is left behind; an empty key never clears the hive.
 TEST_F(FileTypesRegistryTest, AKeyNameTooLongIsUnavailable) {
-    EXPECT_EQ(platform::WriteClassesRootText(kTooLongKey, "", "x"), platform::RegistryWrite::KeyUnavailable);
-    EXPECT_EQ(platform::ReadClassesRootText(kTooLongKey), std::nullopt);
-    EXPECT_EQ(platform::WriteClassesRootText("mvtest1\\Shell", "", "Open"), platform::RegistryWrite::Written);
-    EXPECT_FALSE(platform::DeleteClassesRootKey(""));
-    EXPECT_TRUE(platform::DeleteClassesRootKey("mvtest1"));
-    EXPECT_EQ(platform::ReadClassesRootText("mvtest1\\Shell"), std::nullopt);
+    EXPECT_EQ(platform::WriteMachineClassesText(kTooLongKey, "", "x"), platform::RegistryWrite::KeyUnavailable);
+    EXPECT_EQ(platform::ReadMachineClassesText(kTooLongKey), std::nullopt);
+    EXPECT_EQ(platform::WriteMachineClassesText("mvtest1\\Shell", "", "Open"), platform::RegistryWrite::Written);
+    EXPECT_FALSE(platform::DeleteMachineClassesKey(""));
+    EXPECT_TRUE(platform::DeleteMachineClassesKey("mvtest1"));
+    EXPECT_EQ(platform::ReadMachineClassesText("mvtest1\\Shell"), std::nullopt);
 }
 
 }  // namespace

@@ -267,6 +267,70 @@ TEST_F(ShortcutsTest, AGroupFolderAlreadyThereIsNoFailure) {
     EXPECT_EQ(state_.GroupFailure, "");
 }
 
+// Earlier installations put the shortcuts into the running account's own folders. The ones
+// this run makes anew for all users go from there, with the account's group folder when that
+// leaves it empty, and leave the earlier run's log; whatever else is there stays.
+TEST_F(ShortcutsTest, TheRunningAccountsEarlierShortcutsGoAndLeaveTheLog) {
+    struct Case {
+        const char* description;
+        bool desktop;
+        bool usersOwnShortcut;  // a shortcut of the user's own in the account's group folder
+        bool sameFolders;       // the account's folders are the all-users ones
+    };
+    const Case cases[] = {
+        {"everything the run makes", true, false, false},
+        {"Desktop off: the desktop shortcut stays", false, false, false},
+        {"the user's own shortcut keeps the group folder", true, true, false},
+        {"no folders of the account's own", true, false, true},
+    };
+    const std::string header = "t|q|c|h|";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        profile_.UserProgramsDir = folder_ / "Account\\Programs";
+        profile_.UserDesktopDir = folder_ / "Account\\Desktop";
+        profile_.Desktop = c.desktop;
+        profile_.LogName = "tmorvaneql4.log";
+        const std::string userGroup = profile_.UserProgramsDir + kGroupName;
+        ASSERT_TRUE(platform::ForceDirectories(userGroup));
+        ASSERT_TRUE(platform::ForceDirectories(profile_.UserDesktopDir));
+        const std::string inGroup = userGroup + "\\ZI4 Morvane.lnk";
+        const std::string uninstall = userGroup + "\\Morvane Uninstall.lnk";
+        const std::string onDesktop = profile_.UserDesktopDir + "\\ZI4 Morvane.lnk";
+        const std::string own = userGroup + "\\Notes.lnk";
+        for (const std::string& link : {inGroup, uninstall, onDesktop}) testsupport::WriteFileBytes(link, "lnk");
+        if (c.usersOwnShortcut) testsupport::WriteFileBytes(own, "lnk");
+        const std::string log = UninstallFolder() + "\\tmorvaneql4.log";
+        testsupport::WriteFileBytes(log, header + "\r\n" + Program() + "\r\n" + AsciiUpper(inGroup) + "\r\n" +
+                                             uninstall + "\r\n" + onDesktop + "\r\n");
+        if (c.sameFolders) {
+            profile_.UserProgramsDir = profile_.ProgramsDir;
+            profile_.UserDesktopDir = profile_.DesktopDir;
+        }
+        profile_.Shortcuts = {};
+        for (const TLink& link : {InGroup("ZI4 Morvane"), InGroup("Morvane Uninstall"), OnDesktop(profile_.DesktopDir),
+                                  InUninstallFolder()})
+            profile_.Shortcuts.Add(link);
+
+        const std::vector<std::string> deleted = RemoveEarlierUserShortcuts(profile_);
+
+        const bool groupGoes = !c.sameFolders;
+        const bool desktopGoes = c.desktop && !c.sameFolders;
+        std::vector<std::string> gone;
+        if (groupGoes) gone = {inGroup, uninstall};
+        if (desktopGoes) gone.push_back(onDesktop);
+        EXPECT_EQ(deleted, gone);
+        const std::string groupLines = groupGoes ? "" : AsciiUpper(inGroup) + "\r\n" + uninstall + "\r\n";
+        const std::string desktopLine = desktopGoes ? "" : onDesktop + "\r\n";
+        EXPECT_EQ(testsupport::ReadFileBytes(log), header + "\r\n" + Program() + "\r\n" + groupLines + desktopLine);
+        EXPECT_EQ(platform::FileExists(onDesktop), !desktopGoes);
+        EXPECT_EQ(platform::DirectoryExists(userGroup), c.usersOwnShortcut || c.sameFolders);
+        if (c.usersOwnShortcut) {
+            EXPECT_TRUE(platform::FileExists(own));
+        }
+        std::filesystem::remove_all(testsupport::Native(folder_ / "Account"));
+    }
+}
+
 // Which shortcuts each setting of the two switches leaves. The Desktop folder matches in
 // another letter case; a skipped shortcut gets no callback; with the Start Menu off no group
 // folder is made.

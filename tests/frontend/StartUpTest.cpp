@@ -49,9 +49,15 @@ TEST(FolderDiscovery, SystemAndShellFoldersExist) {
     startup::DiscoverSystemFolders(profile);
     EXPECT_TRUE(platform::DirectoryExists(profile.SystemDir)) << profile.SystemDir;
     EXPECT_TRUE(Lower(profile.SystemDir).ends_with("\\system32")) << profile.SystemDir;
+    // The shortcuts go to the folders of all users; the running account's own are known too.
     EXPECT_TRUE(platform::DirectoryExists(profile.ProgramsDir)) << profile.ProgramsDir;
-    EXPECT_FALSE(profile.DesktopDir.empty());
-    EXPECT_NE(profile.DesktopDir.back(), '\\');
+    EXPECT_TRUE(platform::DirectoryExists(profile.UserProgramsDir)) << profile.UserProgramsDir;
+    EXPECT_NE(Lower(profile.ProgramsDir), Lower(profile.UserProgramsDir));
+    for (const std::string& desktop : {profile.DesktopDir, profile.UserDesktopDir}) {
+        EXPECT_FALSE(desktop.empty());
+        EXPECT_NE(desktop.back(), '\\');
+    }
+    EXPECT_NE(Lower(profile.DesktopDir), Lower(profile.UserDesktopDir));
 }
 
 TEST(FolderDiscovery, AMissingRegistryValueReadsAsAbsent) {

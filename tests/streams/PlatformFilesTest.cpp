@@ -1,6 +1,6 @@
 // The platform's file operations on real files: existence, folder creation, deletion, sizes,
-// attributes, dates and UTC times, symbolic links, the current folder, and names in the OEM
-// code page.
+// attributes, dates and UTC times, symbolic links, the current folder, the one spelling of a
+// path, and names in the OEM code page.
 #include "ScratchFolder.h"
 
 #include "platform/FileTimes.h"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -91,6 +92,23 @@ TEST_F(PlatformFilesTest, FileSizeOfSeesPlainFilesOnly) {
     }
 #endif
 }
+
+#ifdef _WIN32
+// Every spelling of one folder gives one long full path: slashes, dot components and 8.3
+// short names resolved; a path that is not there is made full as far as that goes.
+TEST_F(PlatformFilesTest, LongFullPathGivesOneSpellingForEveryWayOfNamingAFolder) {
+    const std::string folder = PathOf("A folder with a long name");
+    ASSERT_TRUE(platform::ForceDirectories(folder));
+    const std::string longPath = platform::LongFullPath(folder);
+    const std::string shortPath = platform::ShortPathName(folder);
+    EXPECT_NE(shortPath, folder) << "the folder has an 8.3 name";
+    std::string slashes = folder;
+    std::replace(slashes.begin(), slashes.end(), '\\', '/');
+    for (const std::string& spelling : {folder, shortPath, slashes, folder + "\\sub\\..", folder + "\\."})
+        EXPECT_EQ(platform::LongFullPath(spelling), longPath) << spelling;
+    EXPECT_EQ(platform::LongFullPath(folder + "/missing"), longPath + "\\missing");
+}
+#endif
 
 // Sizes past 2 GiB and 4 GiB (sparse files, written in no time) are neither negative nor
 // cut to their low 32 bits.

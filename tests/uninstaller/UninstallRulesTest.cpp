@@ -3,9 +3,9 @@
 // installed programs are its log's, and its closing message.
 #include <gtest/gtest.h>
 
+#include "engine/UninstallEntry.h"
 #include "uninstaller/CommandLine.h"
 #include "uninstaller/RemovalRules.h"
-#include "uninstaller/UninstallEntries.h"
 #include "uninstaller/UninstallReport.h"
 
 namespace {
@@ -140,39 +140,44 @@ TEST(EmptiedFolders, ParentsEndAtTheRoot) {
 }
 
 struct CommandCase {
-    std::vector<std::string> arguments;
+    const char* line;  // the raw command line after the program's name
     bool valid;
     bool silent;
     std::string runLog;  // the path of /LOG=, also when the command is not valid
 };
 
-TEST(UninstallCommand, TakesOneLogPathTheSilentSwitchAndARunLogInAnyPlace) {
+TEST(UninstallCommand, TakesOneLogPathTheSilentSwitchAndARunLogInAnyPlaceEachOnce) {
     const CommandCase cases[] = {
-        {{"C:\\P\\UNINST\\t.log"}, true, false, ""},
-        {{"/S", "C:\\P\\t.log"}, true, true, ""},
-        {{"C:\\P\\t.log", "/s"}, true, true, ""},
-        {{"/LOG=C:\\Logs\\r m.txt", "/S", "C:\\P\\t.log"}, true, true, "C:\\Logs\\r m.txt"},
-        {{"C:\\P\\t.log", "/log=run.txt"}, true, false, "run.txt"},
-        {{}, false, false, ""},
-        {{"/S"}, false, true, ""},
-        {{"/S", "/LOG=C:\\r.txt"}, false, true, "C:\\r.txt"},
-        {{""}, false, false, ""},
-        {{"C:\\P\\t.log", "C:\\Q\\t.log"}, false, false, ""},
-        {{"/X", "C:\\P\\t.log"}, false, false, ""},
-        {{"C:\\P\\t.log", "/S", "/Q"}, false, true, ""},
-        {{"C:\\P\\t.log", "/LOG="}, false, false, ""},
-        {{"C:\\P\\t.log", "/LOG"}, false, false, ""},
+        {"C:\\P\\UNINST\\t.log", true, false, ""},
+        {"\"C:\\Program Files\\P\\UNINST\\t.log\"", true, false, ""},
+        {"/S C:\\P\\t.log", true, true, ""},
+        {"\"C:\\P\\t.log\" /s", true, true, ""},
+        {"/LOG=\"C:\\Logs\\r m.txt\" /S C:\\P\\t.log", true, true, "C:\\Logs\\r m.txt"},
+        {"C:\\P\\t.log /log=run.txt", true, false, "run.txt"},
+        {"", false, false, ""},
+        {"/S", false, true, ""},
+        {"/S /LOG=C:\\r.txt", false, true, "C:\\r.txt"},
+        {"\"\"", false, false, ""},
+        {"C:\\P\\t.log C:\\Q\\t.log", false, false, ""},
+        {"C:\\Program Files\\P\\t.log", false, false, ""},  // a path with blanks needs its quotes
+        {"/X C:\\P\\t.log", false, false, ""},
+        {"C:\\P\\t.log /S /Q", false, true, ""},
+        {"C:\\P\\t.log /S /S", false, true, ""},
+        {"C:\\P\\t.log /LOG=a.txt /LOG=b.txt", false, false, "a.txt"},
+        {"C:\\P\\t.log /LOG=", false, false, ""},
+        {"C:\\P\\t.log /LOG", false, false, ""},
     };
     for (const CommandCase& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const auto command = ParseUninstallCommand(c.arguments);
+        SCOPED_TRACE(c.line);
+        const auto command = ParseUninstallCommand(c.line);
         EXPECT_EQ(command.has_value(), c.valid);
-        EXPECT_EQ(AsksForSilence(c.arguments), c.silent);
-        EXPECT_EQ(RequestedRunLog(c.arguments), c.runLog);
+        EXPECT_EQ(AsksForSilence(c.line), c.silent);
+        EXPECT_EQ(RequestedRunLog(c.line), c.runLog);
         if (command) {
             EXPECT_EQ(command->Silent, c.silent);
             EXPECT_EQ(command->RunLogPath, c.runLog);
             EXPECT_FALSE(command->LogPath.starts_with('/'));
+            EXPECT_EQ(command->LogPath.find('"'), std::string::npos);
         }
     }
 }
