@@ -50,3 +50,20 @@ std::vector<std::string> ExcludedEnvironmentsFor(const TProductProfile& profile,
     }
     return excluded;
 }
+
+std::vector<bool> StartUpEnvironmentMarks(const TProductProfile& profile) {
+    std::vector<bool> marks;
+    for (int i = 0; i < profile.EnvironmentCount; ++i) {
+        bool named = false;
+        for (const std::string& entry : profile.ExcludeDirEntries.Active())
+            named = named || platform::SameTextIgnoringCase(entry, profile.EnvironmentIds[i]);
+        marks.push_back(!named);
+    }
+    return marks;
+}
+
+std::string ProposedDestination(const TProductProfile& profile) {
+    if (!profile.Command.Destination.empty()) return profile.Command.Destination;
+    if (!profile.InstallDirOverride.empty()) return profile.InstallDirOverride;
+    return profile.ProgramFilesDir + profile.DefaultDirName;
+}

@@ -26,3 +26,9 @@ int ProgressPosition(int currentPart, int percent);
 // ExcludeDirEntries that name no environment; all upper-cased as the system's code page does.
 // checked holds one mark per environment of the dialog's list.
 std::vector<std::string> ExcludedEnvironmentsFor(const TProductProfile& profile, const std::vector<bool>& checked);
+// The marks start-up gives the environments: every environment that ExcludeDirEntries does
+// not name is checked (system letter case aside).
+std::vector<bool> StartUpEnvironmentMarks(const TProductProfile& profile);
+// The destination start-up proposes: /D= of the command line, else the override file's
+// InstallDir, else ProgramFilesDir followed by DefaultDirName.
+std::string ProposedDestination(const TProductProfile& profile);

@@ -2,6 +2,8 @@
 // the bottom, the check list between them) and its preparation from the profile.
 #include "frontend/EnvironmentDialog.h"
 
+#include "engine/RunPreparation.h"
+
 #include "platform/LocaleText.h"
 
 using namespace forms;
@@ -50,12 +52,9 @@ void TInstF4::Prepare(const TProductProfile& profile) {
         SetClientHeight(Panel1.Height() + StaticText1.Height() + profile.EnvListHeight);
     }
     for (int i = 0; i < profile.EnvironmentCount; ++i) CheckListBox1.AddItem(profile.EnvironmentNames[i]);
-    for (int i = 0; i < CheckListBox1.Count(); ++i) {
-        bool named = false;
-        for (const std::string& entry : profile.ExcludeDirEntries.Active())
-            named = named || platform::SameTextIgnoringCase(entry, profile.EnvironmentIds[i]);
-        CheckListBox1.SetChecked(i, !named);
-    }
+    const std::vector<bool> marks = StartUpEnvironmentMarks(profile);
+    for (int i = 0; i < CheckListBox1.Count() && i < static_cast<int>(marks.size()); ++i)
+        CheckListBox1.SetChecked(i, marks[i]);
 }
 
 std::vector<bool> TInstF4::CheckMarks() const {

@@ -102,7 +102,8 @@ bool TInstF1::InstallationAccepted() {
     TProductProfile& profile = Profile();
     SetupOutcome().ExitCode = ExitCheckFailed;
     if (PreviousVersionBlocks(profile)) return false;
-    profile.InstallDir = WithoutClosingBackslash(Edit1.Text());
+    // A silent run reads nothing back from a window: it may have no desktop to make one on.
+    profile.InstallDir = WithoutClosingBackslash(profile.Silent ? ProposedDestination(profile) : Edit1.Text());
     LogRunEntry(FormatText(profile.RunLogInstallFormat, {profile.InstallCaption, profile.InstallDir}));
     if (RequiredFileMissing(profile)) return false;
     if (DestinationMissing(profile)) return false;
@@ -116,7 +117,8 @@ bool TInstF1::InstallationAccepted() {
     SetupOutcome().ExitCode = ExitUserCancelled;
     if (!ConfirmOldComponents()) return false;
     if (!EnvironmentsChosen()) return false;
-    profile.ExcludedEnvironments = ExcludedEnvironmentsFor(profile, InstF4->CheckMarks());
+    const std::vector<bool> marks = profile.Silent ? StartUpEnvironmentMarks(profile) : InstF4->CheckMarks();
+    profile.ExcludedEnvironments = ExcludedEnvironmentsFor(profile, marks);
     return true;
 }
 

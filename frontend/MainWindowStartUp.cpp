@@ -7,6 +7,7 @@
 #include "app/FolderDiscovery.h"
 #include "app/PayloadCheck.h"
 #include "engine/PlacementJournal.h"
+#include "engine/RunPreparation.h"
 #include "frontend/MainWindow.h"
 #include "frontend/SetupOutcome.h"
 #include "platform/FormDialogs.h"
@@ -59,8 +60,7 @@ void TInstF1::FormCreate(TComponent&) {
     profile.InstallCaption = FormatText(profile.InstallCaptionFormat, {profile.ProductName});
     ArrangeTextFileButtons();
     CreateSecondaryWindows();
-    if (!profile.InstallDirOverride.empty()) Edit1.SetText(profile.InstallDirOverride);
-    if (!profile.Command.Destination.empty()) Edit1.SetText(profile.Command.Destination);
+    Edit1.SetText(ProposedDestination(profile));
 }
 
 void TInstF1::CreateSecondaryWindows() {
