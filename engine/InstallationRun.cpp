@@ -50,11 +50,10 @@ std::string SkipReasonText(TSkipReason reason) {
     }
 }
 
-// Whether a deletion at restart of pending would take path (pending is path or holds it).
-bool DeletionTakes(const std::string& pending, const std::string& path) {
-    const std::string upperPending = platform::UpperCaseText(pending);
-    const std::string upperPath = platform::UpperCaseText(path);
-    return upperPath == upperPending || upperPath.rfind(upperPending + "\\", 0) == 0;
+// Whether a deletion at restart of a path would take target (the path is the target or a
+// folder that holds it); both in upper case.
+bool DeletionTakes(const std::string& upperPending, const std::string& upperTarget) {
+    return upperTarget == upperPending || upperTarget.rfind(upperPending + "\\", 0) == 0;
 }
 
 }  // namespace
@@ -186,13 +185,21 @@ bool TInstallationRun::ExtractParts() {
 // the journal, with the deletions at restart that placing them would cancel.
 void TInstallationRun::RecordPartTargets() {
     written_.assign(static_cast<std::size_t>(unzip_.Count()), false);
-    const std::vector<std::string> pending = platform::PathsDeletedAtRestart();
+    std::vector<std::string> targets;
     for (int index = 0; index < unzip_.Count(); ++index) {
-        const std::string target = placement_->TargetOf(unzip_.FullName(index));
-        if (target.empty()) continue;
-        journal_.RecordTarget(target);
-        for (const std::string& path : pending)
-            if (DeletionTakes(path, target)) journal_.RecordCancelledDeletion(path);
+        std::string target = placement_->TargetOf(unzip_.FullName(index));
+        if (!target.empty()) targets.push_back(std::move(target));
+    }
+    journal_.RecordTargets(targets);
+    const std::vector<std::string> pending = platform::PathsDeletedAtRestart();
+    if (!pending.empty()) {
+        std::vector<std::string> upperTargets;
+        for (const std::string& target : targets) upperTargets.push_back(platform::UpperCaseText(target));
+        for (const std::string& path : pending) {
+            const std::string upperPath = platform::UpperCaseText(path);
+            for (const std::string& target : upperTargets)
+                if (DeletionTakes(upperPath, target)) journal_.RecordCancelledDeletion(path);
+        }
     }
     if (!journal_.WriteBatch()) throw EWriteError(FormatText(JournalFailedFormat, {journal_.Path()}));
 }

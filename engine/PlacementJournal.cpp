@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <unordered_map>
 
 #include "engine/RunFiles.h"
 #include "platform/FileMoves.h"
@@ -115,8 +116,9 @@ void ApplyRecord(TJournalContents& contents, std::unordered_set<std::string>& se
     }
     if (fields.size() < 2) return;
     const std::string& path = fields[1];
-    const bool firstTime = kind == "entry-value" || kind == "entry" || kind == "classes" ||
-                           seen.insert(platform::UpperCaseText(path)).second;
+    // A pending deletion may name a path that is also a target: it is kept apart.
+    const std::string key = (kind == "pending" ? "pending " : "") + platform::UpperCaseText(path);
+    const bool firstTime = kind == "entry-value" || kind == "entry" || kind == "classes" || seen.insert(key).second;
     if (!firstTime) return;
     if (kind == "folder") contents.CreatedFolders.push_back(path);
     else if (kind == "staging") contents.StagingFolder = path;
@@ -304,6 +306,7 @@ bool TPlacementJournal::Start(const std::string& path, const std::vector<std::st
     contents_.BackupSuffix = RandomSuffix();
     recorded_.clear();
     newFiles_.clear();
+    cancelledDeletions_.clear();
     // Listed first: a kill right after the file is made still finds it.
     platform::WriteMachineListValue(UnfinishedRunsKey, path_, FolderList(foldersBefore_));
     if (!file_.Create(path_)) return false;
@@ -346,8 +349,42 @@ void TPlacementJournal::RecordFolderTree(const std::string& path) {
 void TPlacementJournal::RecordTarget(const std::string& path) {
     if (Recorded(path)) return;
     RecordFolderTree(ParentFolder(path));
+    RecordFile(path, platform::FileExists(path));
+}
+
+void TPlacementJournal::RecordTargets(const std::vector<std::string>& paths) {
+    std::vector<std::string> folders;  // in the order first met
+    std::unordered_map<std::string, std::vector<std::string>> inFolder;
+    for (const std::string& path : paths) {
+        const std::string folder = ParentFolder(path);
+        auto [group, added] = inFolder.try_emplace(folder);
+        if (added) folders.push_back(folder);
+        group->second.push_back(path);
+    }
+    for (const std::string& folder : folders) {
+        std::unordered_set<std::string> present;  // the folder's file names, upper case
+        std::vector<platform::TFolderEntry> entries;
+        if (platform::ReadFolder(folder, entries)) {
+            for (const platform::TFolderEntry& entry : entries)
+                if (!entry.IsFolder && !entry.IsFolderLink) present.insert(platform::UpperCaseText(entry.Name));
+        } else if (platform::DirectoryExists(folder)) {
+            // A folder that cannot be listed: each file is looked at on its own.
+            for (const std::string& path : inFolder[folder]) RecordTarget(path);
+            continue;
+        } else {
+            RecordFolderTree(folder);  // not there yet: everything in it is new
+        }
+        for (const std::string& path : inFolder[folder]) {
+            if (Recorded(path)) continue;
+            const std::string name = path.substr(folder.size() + 1);
+            RecordFile(path, present.count(platform::UpperCaseText(name)) > 0 && platform::FileExists(path));
+        }
+    }
+}
+
+void TPlacementJournal::RecordFile(const std::string& path, bool exists) {
     Remember(path);
-    if (platform::FileExists(path)) {
+    if (exists) {
         contents_.ReplacedFiles.push_back(path);
         Append(Record({"replaced", path}));
     } else {
@@ -358,8 +395,7 @@ void TPlacementJournal::RecordTarget(const std::string& path) {
 }
 
 void TPlacementJournal::RecordCancelledDeletion(const std::string& path) {
-    if (Recorded(path)) return;
-    Remember(path);
+    if (!cancelledDeletions_.insert(platform::UpperCaseText(path)).second) return;
     contents_.CancelledDeletions.push_back(path);
     Append(Record({"pending", path}));
 }

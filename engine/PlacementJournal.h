@@ -28,7 +28,8 @@
 //   entry   <name> absent|present                  the installed-programs entry before
 //   entry-value <name> absent|text|number [<data>] one of its values before
 //   committed                             the run succeeded: only the cleanup is left
-// A path that appears twice counts as recorded the first time.
+// A path that appears twice counts as recorded the first time (a pending deletion apart
+// from the files).
 //
 // While a run goes on it holds its journal open so that nobody else may write or delete
 // it: a second program that finds the journal held leaves it alone. The journal's path is
@@ -119,6 +120,10 @@ public:
     // A file the run may write: "new" when nothing is there, "replaced" otherwise; each
     // missing folder on its way is recorded as a folder first.
     void RecordTarget(const std::string& path);
+    // The same for many targets, as a part's entries come: each folder is looked at once (its
+    // listing tells which targets are there already), so a batch of thousands of files costs
+    // a listing per folder rather than a look per file.
+    void RecordTargets(const std::vector<std::string>& paths);
     void RecordCancelledDeletion(const std::string& path);
     void RecordClassesValue(const std::string& key, bool keyExisted, const std::optional<std::string>& value);
     void RecordEntry(const std::string& name, bool existed, const std::vector<TValueBefore>& values);
@@ -141,6 +146,7 @@ public:
 
 private:
     bool Recorded(const std::string& path) const;
+    void RecordFile(const std::string& path, bool exists);
     void Remember(const std::string& path);
     void Append(const std::string& record);
     void Finish();
@@ -151,6 +157,7 @@ private:
     TJournalContents contents_;
     std::unordered_set<std::string> recorded_;  // paths in upper case
     std::unordered_set<std::string> newFiles_;  // paths in upper case
+    std::unordered_set<std::string> cancelledDeletions_;  // paths in upper case
     std::string batch_;
 };
 

@@ -195,6 +195,7 @@ TEST(JournalFormat, FieldsComeBackAsWrittenAndALineCutByAKillDoesNotCount) {
                              {"NoModify", TValueBefore::Kind::Number, "", 1},
                              {"Comments", TValueBefore::Kind::Absent}});
         journal.RecordTarget(folder / "x\ty");
+        journal.RecordCancelledDeletion(folder / "x\ty");  // the same path, pending at restart
         ASSERT_TRUE(journal.WriteBatch());
     }
     const std::string text = ReadFileBytes(path) + "new\tcut-off";  // no line end: cut by a kill
@@ -210,6 +211,7 @@ TEST(JournalFormat, FieldsComeBackAsWrittenAndALineCutByAKillDoesNotCount) {
     EXPECT_EQ(contents->EntryValues[1].Number, 1u);
     EXPECT_EQ(contents->EntryValues[2].State, TValueBefore::Kind::Absent);
     EXPECT_EQ(contents->NewFiles, std::vector<std::string>{folder / "x\ty"});
+    EXPECT_EQ(contents->CancelledDeletions, std::vector<std::string>{folder / "x\ty"});
     EXPECT_FALSE(ParseJournal("morvane-journal 2\nsuffix\t.~mv00000000\n"));
 }
 
