@@ -106,6 +106,9 @@ bool TInstallationRun::Prepare() {
     if (display_.SetProgress) display_.SetProgress(0);
     placement_ = std::make_unique<FilePlacement>(profile_, state_, display_.AskRetry, &journal_);
     const std::string journalPath = profile_.InstallDir + "\\" + JournalFileName;
+    // A run into this folder that died where the machine-wide list lost it (a power cut
+    // before the list reached the disk) is put right before this one begins.
+    RecoverRunInFolder(profile_.InstallDir);
     if (!journal_.Start(journalPath, foldersBefore_)) {
         currentPart_ = 1;
         failure_ = FormatText(JournalFailedFormat, {journalPath});

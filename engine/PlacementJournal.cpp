@@ -513,3 +513,9 @@ void RecoverUnfinishedRuns(const std::function<void(const std::string& text)>& s
         if (outcome == TRecovery::Completed) say(FormatText(CompletedFormat, {folder}));
     }
 }
+
+void RecoverRunInFolder(const std::string& installationFolder) {
+    if (installationFolder.empty()) return;
+    const std::string journal = installationFolder + "\\" + JournalFileName;
+    if (platform::FileExists(journal)) RecoverUnfinishedRun({journal, {}});
+}

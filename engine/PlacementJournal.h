@@ -35,7 +35,9 @@
 // it: a second program that finds the journal held leaves it alone. The journal's path is
 // also listed in the machine-wide list of unfinished runs (the registry, where only
 // administrators write), with the folders that were made for the run before its journal
-// could exist; that list is how a later start finds it.
+// could exist; that list is how a later start finds it. A journal that the list lost (the
+// list is not flushed to disk) is found by the next run into the same folder, and by the
+// uninstaller of that folder.
 #pragma once
 
 #include <cstdint>
@@ -179,3 +181,5 @@ TRecovery RecoverUnfinishedRun(const TUnfinishedRun& run, const RollbackStepHook
 // At the start of setup.exe or of the uninstaller: finishes every unfinished run listed on
 // the machine, and tells say (may be empty) what it did, one text a run.
 void RecoverUnfinishedRuns(const std::function<void(const std::string& text)>& say);
+// The same for a journal left in an installation folder (empty: none), listed or not.
+void RecoverRunInFolder(const std::string& installationFolder);

@@ -30,6 +30,15 @@ std::string InFolder(const std::string& folder, const std::string& name) {
     return folder.ends_with('\\') ? folder + name : folder + "\\" + name;
 }
 
+// The installation folder of a log in its UNINST folder.
+std::string InstallationFolderOfLog(const std::string& logPath) {
+    const std::size_t uninstallFolder = logPath.rfind('\\');
+    if (uninstallFolder == std::string::npos) return std::string();
+    const std::size_t installation = logPath.rfind('\\', uninstallFolder - 1);
+    return installation == std::string::npos || uninstallFolder == 0 ? std::string()
+                                                                      : logPath.substr(0, installation);
+}
+
 // Where the run's log goes: nowhere for a run at the screen without /LOG.
 std::vector<std::string> RunLogPaths(const std::string& commandLine, bool silent) {
     std::vector<std::string> paths;
@@ -57,6 +66,7 @@ int Uninstall(const std::string& commandLine, bool silent, TRunLog& runLog) {
         command->LogPath = platform::LongFullPath(command->LogPath);
         // An installation that was killed half-way is put back before anything is removed.
         RecoverUnfinishedRuns([&runLog](const std::string& text) { runLog.Add(text); });
+        RecoverRunInFolder(InstallationFolderOfLog(command->LogPath));
         return RunUninstaller(*command, platform::FoldersNeverRemoved(), runLog);
     } catch (const std::exception& error) {
         runLog.Add(error.what());

@@ -208,7 +208,10 @@ bool WriteMachineListValue(const std::string& key, const std::string& valueName,
                        reinterpret_cast<const BYTE*>(value.c_str()), bytes) != ERROR_SUCCESS) {
         return false;
     }
-    return RegFlushKey(open.key) == ERROR_SUCCESS;
+    // Not flushed: the system keeps the value through a killed process, and flushing the
+    // hive on every run costs more than the rare power cut it guards against (the run's own
+    // folder is looked at again by the next run into it).
+    return true;
 }
 
 std::vector<std::pair<std::string, std::string>> MachineListValues(const std::string& key) {
