@@ -151,6 +151,8 @@ std::string PayloadRecordBytes(const TPayloadRecord& record) {
 }
 
 std::optional<TPayloadRecord> FindPayloadRecord(std::string_view program) {
+    // The program of another system (the Linux build's tests) carries none.
+    if (!program.starts_with("MZ")) return std::nullopt;
     const TProgramLayout layout = ProgramLayout(program);
     const std::string_view stretch =
         WithoutAlignment(program.substr(layout.ImageEnd, layout.StretchEnd - layout.ImageEnd));

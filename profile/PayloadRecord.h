@@ -50,8 +50,9 @@ struct TPayloadRecord {
 // The record as it is written into the program.
 std::string PayloadRecordBytes(const TPayloadRecord& record);
 
-// The record that the program file carries, or none. Raises EDamagedRecord when the file is
-// no PE program or what stands after its image is not one whole, intact record.
+// The record that the program file carries, or none; a file that is no Windows program at
+// all (no MS-DOS header) carries none. Raises EDamagedRecord when the PE headers cannot be
+// read or what stands after the image is not one whole, intact record.
 std::optional<TPayloadRecord> FindPayloadRecord(std::string_view program);
 
 // The program with record in place of whatever followed its image: an earlier record and a
