@@ -217,9 +217,9 @@ void TInstallationRun::ExtractPart(int part) {
         throw;
     }
     unzip_.ArchiveReadObserver = nullptr;
-    const int64_t readForCheck = digest.Finish();
-    Log(profile_.ArchiveName + PartSuffix(part) + " matches its recorded digest (" + std::to_string(readForCheck) +
-        " bytes read again for it).");
+    const int64_t readAgain = digest.Finish();
+    Log(profile_.ArchiveName + PartSuffix(part) + " matches its recorded digest" +
+        (readAgain > 0 ? " (" + std::to_string(readAgain) + " bytes read out of order were read again for it)." : "."));
 }
 
 // Before the first file of a part is written: every target of its entries in one batch of

@@ -32,7 +32,8 @@ constexpr auto PackTimeout = std::chrono::seconds(60);
 constexpr auto SilentRunTimeout = std::chrono::seconds(120);
 // The file that the altered distribution changes: incompressible, so that it is stored and
 // both distributions have parts of the same sizes.
-constexpr const char* AlteredFile = "TEACHER\\lessons.bin";
+// It comes first in path order, so that it is in the first part.
+constexpr const char* AlteredFile = "Lessons.bin";
 constexpr std::size_t AlteredFileSize = 4096;
 
 std::string Lines(int count, const std::string& what) {
@@ -122,7 +123,7 @@ public:
     // the clear).
     std::string PartWithTheAlteredFile() {
         for (const char* name : {"setup.dat", "setup.dat2"}) {
-            if (testsupport::ReadFileBytes(OtherPart(name)).find("lessons.bin") != std::string::npos) return name;
+            if (testsupport::ReadFileBytes(OtherPart(name)).find(AlteredFile) != std::string::npos) return name;
         }
         ADD_FAILURE() << "no part holds the altered file";
         return "setup.dat";
@@ -139,6 +140,7 @@ public:
         case Change::None: return "";
         case Change::AlteredEntry: {
             const std::string part = PartWithTheAlteredFile();
+            EXPECT_EQ(part, "setup.dat") << "the second part's case is the other one";
             CopyIn(OtherPart(part), part);
             return Changed(part, "its content does not match the recorded SHA-256 digest");
         }
