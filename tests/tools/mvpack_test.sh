@@ -6,6 +6,7 @@
 # Usage: mvpack_test.sh MVPACK MVPACK_TESTPROFILE MVUNZIP PASSWORD WORKDIR
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/mvpack_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/pe_stand_in.sh"
 
 names_in() {  # names_in TOOL DIST: the entries of the parts, in order, as our listing shows them
   "$1" -l "$2" | sed -nE 's/^ +[0-9]+ +[0-9]+ +(Stored|Deflate) +[^ ]+ +[^ ]+ +[0-9a-f]{8}  //p'
@@ -133,25 +134,13 @@ check "a limit with M" exit_code 2 "$mvpack_two" --max-part-size=1K "$src" "$wor
 check "the limit names part 1" says "setup.dat would be"
 
 # --- the record of the parts in setup.exe -----------------------------------------------------
-# A stand-in for the setup program: a PE file (PE32, x86) of one 512-byte section, as small as
-# the format allows: the MS-DOS header pointing at the PE signature, the COFF header, the
-# optional header (magic, 16 data directories, all empty) and one section header.
-make_program() {  # make_program FILE
-  {
-    printf 'MZ'; head -c 58 /dev/zero; printf '\x40\x00\x00\x00'                       # e_lfanew = 64
-    printf 'PE\x00\x00\x4c\x01\x01\x00'; head -c 12 /dev/zero; printf '\xe0\x00\x02\x01'  # 1 section, 224-byte optional header
-    printf '\x0b\x01'; head -c 90 /dev/zero; printf '\x10\x00\x00\x00'; head -c 128 /dev/zero
-    printf '.text\x00\x00\x00'; head -c 8 /dev/zero; printf '\x00\x02\x00\x00\x00\x02\x00\x00'; head -c 16 /dev/zero
-    head -c $((512 - 352)) /dev/zero; head -c 512 /dev/urandom                         # the section
-  } > "$1"
-}
 hex_of() { od -An -tx1 -v | tr -d ' \n'; }
 little_endian64() { printf '%016x' "$1" | sed 's/../&\n/g' | sed '/^$/d' | tac | tr -d '\n'; }
 # The program is the stand-in followed by one record: MVRECORD, version 1, the part count,
 # then each part's size and SHA-256 as sha256sum gives it, in order.
 carries_record_of() {  # carries_record_of PROGRAM STAND_IN PART...
   local program=$1 stand_in=$2; shift 2
-  local length=$((64 + 40 * $#)) hex k=0 part
+  local length=$((PAYLOAD_RECORD_FIXED_BYTES + PAYLOAD_RECORD_BYTES_PER_PART * $#)) hex k=0 part
   [ "$(stat -c %s "$program")" -eq $(($(stat -c %s "$stand_in") + length)) ] || { echo "  $program: not the stand-in and one record"; return 1; }
   cmp -s -n "$(stat -c %s "$stand_in")" "$program" "$stand_in" || { echo "  $program: the image changed"; return 1; }
   hex=$(tail -c "$length" "$program" | hex_of)
