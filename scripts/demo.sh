@@ -22,8 +22,8 @@
 # with openssl (a release uses the distributor's code-signing certificate). The demo shows
 # that the signature verifies, that it covers the record (one byte of the record changed and
 # it no longer verifies), and that a copy of the distribution whose setup.dat was re-packed
-# with one file changed is refused by the signed setup.exe, silently, with exit code 1603
-# and the destination as it was.
+# with one file changed is refused by the signed setup.exe with its message and exit code
+# 1603, the destination as it was.
 #
 # The signed setup.exe then runs under Wine on a virtual screen (demo-screen.sh), and the demo shows
 # what the installation left: the installed tree, the system-folder files and the folder of
@@ -177,6 +177,11 @@ sign_distribution() {
   if verify_signature "$signing/changed-record.exe"; then problem "a changed record kept the signature valid"; fi
 }
 
+# The destination's files with their sizes and times, and its folders.
+destination_state() {
+  (cd "$install_dir" && find . -type f -printf '%P %s %T@\n' && find . -type d -printf '%P/\n') | sort
+}
+
 # The attack the signature and the record stop: setup.dat re-packed with one file of other
 # text, under the same password, beside the signed setup.exe. Refused before anything stays.
 run_tampered_copy() {
@@ -189,16 +194,21 @@ run_tampered_copy() {
     die "mvpack could not pack the changed payload"
   wine_settle
   cp "$work/repacked/setup.dat" "$tampered/setup.dat"
-  local before after code=0
-  before=$(cd "$install_dir" && find . -printf '%P %s %T@\n' | sort)
-  wine_run "$tampered/setup.exe" /S /LOG="$(windows_path "$work/tampered.log")" || code=$?
+  printf '[Main]\r\nInstallDir=%s\r\nAutoRun=1\r\nFinalMessage=0\r\n' "$(windows_path "$install_dir")" >"$tampered/setup.ini"
+  mkdir -p "$work/screenshots-tampered"
+  # On the virtual screen, watched like the installation below: the watch answers the
+  # error box and reports it with the exit code.
+  local before after watched
+  before=$(destination_state)
+  watched=$(xvfb-run -a -s "$SCREEN" bash "$root/scripts/demo-screen.sh" \
+    "$helper" "$work/screenshots-tampered" "main" watch "$(windows_path "$tampered/setup.exe")" 2>&1 |
+    sed '/^wine: Read access denied for device/d') || true
   wine_settle
-  after=$(cd "$install_dir" && find . -printf '%P %s %T@\n' | sort)
-  tr -d '\r' <"$work/tampered.log" | sed 's/^/  /'
-  echo "  setup.exe ended with exit code $code (1603 as a POSIX shell sees it: $((1603 % 256)))"
-  [ "$code" -eq $((1603 % 256)) ] || problem "the changed distribution ended with exit code $code, not 1603"
-  grep -q 'was changed after the distribution was made' "$work/tampered.log" ||
+  after=$(destination_state)
+  printf '%s\n' "$watched" | grep -E 'showed a message|exit code' | sed 's/^demo: /  /'
+  grep -q 'was changed after the distribution was made' <<<"$watched" ||
     problem "the changed distribution was not refused as changed"
+  grep -q 'exit code: 1603' <<<"$watched" || problem "the changed distribution did not end with exit code 1603"
   if [ "$before" = "$after" ]; then
     echo "  the destination $install_dir is as it was"
   else
