@@ -167,6 +167,9 @@ echo
 echo "== Traditional decryption (one core)"
 echo "  $("$build/bench/crypt_bench" 64 3)"
 echo
+echo "== SHA-256 of the payload record (libcrypto, one core)"
+echo "  $("$build/bench/sha256_bench" 64 3)"
+echo
 load
 
 if [ -n "$windows_build" ]; then

@@ -35,6 +35,7 @@ out=/dev/shm/morvane-bench-windows
 mvunzip=$linux/tools/mvunzip/mvunzip
 mvunzip_exe=$win/tools/mvunzip/mvunzip.exe
 crypt_bench_exe=$win/bench/crypt_bench.exe
+sha256_bench_exe=$win/bench/sha256_bench.exe
 setup_exe=$win/app/setup.exe
 remvalo_exe=$win/uninstaller/remvalo.exe
 mvpack=$linux/tools/mvpack/mvpack
@@ -111,6 +112,9 @@ row "Reduce (factor 2)" "$shared/bench/legacy-reduce2.zip"
 echo
 echo "== Traditional decryption of the Windows build (one core)"
 echo "  $("$WINE" "$crypt_bench_exe" 64 3 | tr -d '\r')"
+echo
+echo "== SHA-256 of the payload record, the Windows build (CryptoAPI under Wine, one core)"
+echo "  $("$WINE" "$sha256_bench_exe" 64 3 | tr -d '\r')"
 
 # --- the installation: setup.exe against NSIS -----------------------------------------------
 payload=$work/install-payload

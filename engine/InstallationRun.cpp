@@ -6,6 +6,7 @@
 
 #include "engine/Completion.h"
 #include "engine/FileTypes.h"
+#include "engine/PartDigests.h"
 #include "engine/RunCheckpoints.h"
 #include "engine/RunFiles.h"
 #include "engine/RunPreparation.h"
@@ -74,7 +75,7 @@ TInstallationRun::TInstallationRun(TProductProfile& profile, TVCLUnZip& unzip, T
 TInstallationRun::~TInstallationRun() = default;
 
 bool TInstallationRun::Run() {
-    if (!Prepare() || !ExtractParts()) {
+    if (!CheckRecord() || !Prepare() || !ExtractParts()) {
         AbortInstall();
         return false;
     }
@@ -95,6 +96,19 @@ void TInstallationRun::Status(const std::string& suffix) {
 
 void TInstallationRun::Log(const std::string& text) {
     if (log_) log_->Add(text);
+}
+
+// The record of the payload in the program file and the parts it counts, before anything
+// is changed.
+bool TInstallationRun::CheckRecord() {
+    try {
+        record_ = ReadProgramRecord(platform::ProgramFilePath());
+        if (record_) CheckPartCount(*record_, profile_);
+    } catch (const EPayloadChanged& error) {
+        failure_ = payloadFailure_ = error.what();
+        return false;
+    }
+    return true;
 }
 
 // Texts, component settings, progress bar, the journal, working folders, the setup
@@ -172,16 +186,42 @@ bool TInstallationRun::ExtractParts() {
     };
     try {
         for (int part = 1; part <= profile_.ArchiveCount; ++part) {
-            unzip_.SetZipName(PayloadPartPath(profile_.SourceDir, profile_.ArchiveName, part));
             currentPart_ = part;
-            unzip_.UnZip();
+            ExtractPart(part);
             if (!EveryEntryPlaced()) return false;
         }
+    } catch (const EPayloadChanged& error) {
+        failure_ = payloadFailure_ = error.what();
+        return false;
     } catch (const std::exception& error) {
         if (failure_.empty()) failure_ = error.what();
         return false;
     }
     return true;
+}
+
+// One part through the component, hashed as it reads when there is a record. A part that
+// does not match the record is named so, also when it failed to extract.
+void TInstallationRun::ExtractPart(int part) {
+    const std::string path = PayloadPartPath(profile_.SourceDir, profile_.ArchiveName, part);
+    unzip_.SetZipName(path);
+    if (!record_) {
+        unzip_.UnZip();
+        return;
+    }
+    TPartDigest digest(path, profile_.ArchiveName + PartSuffix(part), record_->Parts[static_cast<std::size_t>(part) - 1]);
+    unzip_.ArchiveReadObserver = &digest;
+    try {
+        unzip_.UnZip();
+    } catch (...) {
+        unzip_.ArchiveReadObserver = nullptr;
+        digest.Finish();
+        throw;
+    }
+    unzip_.ArchiveReadObserver = nullptr;
+    const int64_t readAgain = digest.Finish();
+    Log(profile_.ArchiveName + PartSuffix(part) + " matches its recorded digest" +
+        (readAgain > 0 ? " (" + std::to_string(readAgain) + " bytes read out of order were read again for it)." : "."));
 }
 
 // Before the first file of a part is written: every target of its entries in one batch of
@@ -325,8 +365,10 @@ void TInstallationRun::ReportAndRunProgram() {
 // The damaged part is named, and everything the run changed is put back. The window stays
 // visible meanwhile. The run's own log beside the uninstall log goes with the rest.
 void TInstallationRun::AbortInstall() {
-    if (!failure_.empty()) Log(failure_);
-    if (display_.ShowError) display_.ShowError(DataReadErrorText(profile_, currentPart_ > 0 ? currentPart_ : 1));
+    if (!failure_.empty() && failure_ != payloadFailure_) Log(failure_);
+    if (display_.ShowError)
+        display_.ShowError(payloadFailure_.empty() ? DataReadErrorText(profile_, currentPart_ > 0 ? currentPart_ : 1)
+                                                   : payloadFailure_);
     if (log_ && !folderLogPath_.empty()) log_->DetachFile(folderLogPath_);
     folderLogPath_.clear();
     if (journal_.Started()) {

@@ -11,12 +11,17 @@
 // What the product's rules leave out (excluded environments, a kept preserved file, a newer
 // system file, a locked target the user chose to ignore) is no failure.
 //
+// When setup.exe carries a record of its payload (engine/PartDigests.h), each part is hashed
+// while it is extracted; a part that does not match, a damaged record or a part too many
+// ends the run on the failure path with a message of its own instead of the data-read error.
+//
 // The run shows nothing itself: the progress window (or nobody, in a silent run) gets its
 // status texts, progress and questions through TRunDisplay.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,7 @@
 #include "engine/PlacementJournal.h"
 #include "engine/RunLog.h"
 #include "engine/RunState.h"
+#include "profile/PayloadRecord.h"
 #include "profile/Profile.h"
 #include "zip/VCLUnZip.h"
 
@@ -59,11 +65,13 @@ public:
     const TRunState& State() const { return state_; }
 
 private:
+    bool CheckRecord();
     bool Prepare();
     void CreateWorkingFolders();
     void StartFolderLog();
     void CopySetupProgram();
     bool ExtractParts();
+    void ExtractPart(int part);
     void RecordPartTargets();
     bool EveryEntryPlaced();
     void RecordFinishingTargets();
@@ -93,4 +101,6 @@ private:
     bool registered_ = false;       // the entry in the list of installed programs is written
     std::vector<bool> written_;     // per entry of the current part: reported written
     std::string failure_;           // why the run fails, for the run log
+    std::optional<TPayloadRecord> record_;  // of the payload, when setup.exe carries one
+    std::string payloadFailure_;    // the payload does not match the record: shown instead of the data-read error
 };

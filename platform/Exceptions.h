@@ -19,3 +19,4 @@ class EReadError : public EStreamError { using EStreamError::EStreamError; };
 class EWriteError : public EStreamError { using EStreamError::EStreamError; };    // short or failed write
 class EListError : public Exception { using Exception::Exception; };
 class EOutOfResources : public Exception { using Exception::Exception; };
+class EHashUnavailable : public Exception { using Exception::Exception; };  // no SHA-256 on this system

@@ -17,7 +17,15 @@
 # the teacher's settings file of an earlier installation, which a preserved file of the
 # payload must not replace.
 #
-# setup.exe then runs under Wine on a virtual screen (demo-screen.sh), and the demo shows
+# Then the distributor's signature: setup.exe, which carries mvpack's record of the parts'
+# sizes and SHA-256 digests, is signed with osslsigncode and a test certificate made here
+# with openssl (a release uses the distributor's code-signing certificate). The demo shows
+# that the signature verifies, that it covers the record (one byte of the record changed and
+# it no longer verifies), and that a copy of the distribution whose setup.dat was re-packed
+# with one file changed is refused by the signed setup.exe with its message and exit code
+# 1603, the destination as it was.
+#
+# The signed setup.exe then runs under Wine on a virtual screen (demo-screen.sh), and the demo shows
 # what the installation left: the installed tree, the system-folder files and the folder of
 # the machine they went to, the uninstall log, the shortcuts with their targets, the entry in
 # the list of installed programs, and the
@@ -70,6 +78,8 @@ machine_system_folder() {
     echo "$windows/system32"
   fi
 }
+signing=$work/signing
+tampered=$work/dist-tampered
 remvalo_exe=$build/uninstaller/remvalo.exe
 helper=$build/tools/mvdemo/mvdemo.exe
 packer=$build/tools/mvpack/mvpack.exe
@@ -136,6 +146,74 @@ lay_out_distribution() {
   wine_settle
   wine_run "$packer" -l "$(windows_path "$dist")" | tr -d '\r' | sed 's/^/  /'
   wine_settle
+}
+
+# The signature's check as osslsigncode gives it: its verdict and the two digests.
+verify_signature() {
+  local output verdict
+  output=$(osslsigncode verify -CAfile "$signing/cert.pem" -in "$1" 2>&1)
+  verdict=$?
+  printf '%s\n' "$output" | grep -E 'message digest *:|Subject:|Signature verification:' | sort -u | sed 's/^[[:space:]]*/  /'
+  return $verdict
+}
+
+sign_distribution() {
+  echo; echo "== signing setup.exe with osslsigncode (a test certificate made here with openssl)"
+  rm -rf "$signing" && mkdir -p "$signing"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Morvane demo distributor (test only)" \
+    -addext "extendedKeyUsage=codeSigning" -keyout "$signing/key.pem" -out "$signing/cert.pem" 2>/dev/null ||
+    die "openssl could not make the test certificate"
+  osslsigncode sign -certs "$signing/cert.pem" -key "$signing/key.pem" -n "Morvane" -h sha256 \
+    -in "$dist/setup.exe" -out "$signing/setup.exe" >/dev/null || die "osslsigncode could not sign setup.exe"
+  mv "$signing/setup.exe" "$dist/setup.exe"
+  verify_signature "$dist/setup.exe" || problem "the signature of setup.exe does not verify"
+
+  local record
+  record=$(grep -obUaF MVRECORD "$dist/setup.exe" | tail -n 1 | cut -d: -f1)
+  [ -n "$record" ] || { problem "setup.exe carries no record of the parts"; return; }
+  echo "== one byte of the record of the parts (at byte $record of setup.exe) changed in a copy"
+  cp "$dist/setup.exe" "$signing/changed-record.exe"
+  printf '\x02' | dd of="$signing/changed-record.exe" bs=1 seek=$((record + 8)) conv=notrunc status=none
+  if verify_signature "$signing/changed-record.exe"; then problem "a changed record kept the signature valid"; fi
+}
+
+# The destination's files with their sizes and times, and its folders.
+destination_state() {
+  (cd "$install_dir" && find . -type f -printf '%P %s %T@\n' && find . -type d -printf '%P/\n') | sort
+}
+
+# The attack the signature and the record stop: setup.dat re-packed with one file of other
+# text, under the same password, beside the signed setup.exe. Refused before anything stays.
+run_tampered_copy() {
+  echo; echo "== a copy of the signed distribution whose setup.dat was re-packed with TEACHER/lessons.txt changed"
+  rm -rf "$tampered" "$work/payload-tampered" "$work/repacked"
+  cp -r "$dist" "$tampered"
+  cp -r "$payload" "$work/payload-tampered"
+  printf 'Lessons replaced by someone with write access to the share.\r\n' >"$work/payload-tampered/TEACHER/lessons.txt"
+  wine_run "$packer" -q "$(windows_path "$work/payload-tampered")" "$(windows_path "$work/repacked")" ||
+    die "mvpack could not pack the changed payload"
+  wine_settle
+  cp "$work/repacked/setup.dat" "$tampered/setup.dat"
+  printf '[Main]\r\nInstallDir=%s\r\nAutoRun=1\r\nFinalMessage=0\r\n' "$(windows_path "$install_dir")" >"$tampered/setup.ini"
+  mkdir -p "$work/screenshots-tampered"
+  # On the virtual screen, watched like the installation below: the watch answers the
+  # error box and reports it with the exit code.
+  local before after watched
+  before=$(destination_state)
+  watched=$(xvfb-run -a -s "$SCREEN" bash "$root/scripts/demo-screen.sh" \
+    "$helper" "$work/screenshots-tampered" "main" watch "$(windows_path "$tampered/setup.exe")" 2>&1 |
+    sed '/^wine: Read access denied for device/d') || true
+  wine_settle
+  after=$(destination_state)
+  printf '%s\n' "$watched" | grep -E 'showed a message|exit code' | sed 's/^demo: /  /'
+  grep -q 'was changed after the distribution was made' <<<"$watched" ||
+    problem "the changed distribution was not refused as changed"
+  grep -q 'exit code: 1603' <<<"$watched" || problem "the changed distribution did not end with exit code 1603"
+  if [ "$before" = "$after" ]; then
+    echo "  the destination $install_dir is as it was"
+  else
+    problem "the refused run changed the destination"
+  fi
 }
 
 # The demo's machine: a Wine prefix that keeps between demos, without what an earlier demo
@@ -400,5 +478,7 @@ fi
 lay_out_distribution
 echo "== the distribution folder: $dist"
 (cd "$dist" && ls -l --time-style=+ | tail -n +2 | awk '{printf "  %10d  %s\n", $5, $NF}')
+sign_distribution
+run_tampered_copy
 if [ "$gui" = --gui ]; then run_interactively; else run_unattended; fi
 report

@@ -34,6 +34,9 @@ declare -A probe=(
   [nsis]=/usr/bin/makensis
   [file]=/usr/bin/file
   [zlib1g-dev]=/usr/include/zlib.h
+  # SHA-256 of mvpack's record of the payload (Linux build); the demo signs setup.exe
+  [libssl-dev]=/usr/include/openssl/evp.h
+  [osslsigncode]=/usr/bin/osslsigncode
   [libz-mingw-w64-dev]=/usr/i686-w64-mingw32/lib/libz.a
   # zones with summer time for the date conversion tests
   [tzdata]=/usr/share/zoneinfo/Europe/Berlin

@@ -210,8 +210,10 @@ void TS_BufferStream::DropBuffer() {
 }
 
 int32_t TS_BufferStream::ReadInner(void* buffer, int32_t count) {
+    const int64_t from = observer_ ? InnerPosition() : 0;
     const int32_t got = NonNegative(inner_.Read(buffer, count));
     if (innerPosition_ >= 0) innerPosition_ += got;
+    if (observer_ && got > 0) observer_->BytesRead(from, static_cast<const uint8_t*>(buffer), got);
     return got;
 }
 

@@ -10,6 +10,14 @@
 #include <memory>
 #include <string>
 
+// Sees every read of a buffered stream from the stream beneath it: the bytes with the
+// position they were read from, in the order of the reads.
+class TReadObserver {
+public:
+    virtual ~TReadObserver() = default;
+    virtual void BytesRead(int64_t position, const uint8_t* bytes, int32_t count) = 0;
+};
+
 class TS_BufferStream : public TStream {
 public:
     enum BufferMode { Idle = 0, Reading = 1, Writing = 2 };
@@ -24,6 +32,8 @@ public:
     int32_t Write(const void* buffer, int32_t count) override;
     int64_t Seek(int64_t offset, int origin) override;
     void PutBack(uint8_t byte);  // EStreamError "Putback overflow" at the start of the buffer
+    // From now on every read from the inner stream is reported to observer (null: to nobody).
+    void SetReadObserver(TReadObserver* observer) { observer_ = observer; }
     // Writes pending bytes; raises EWriteError when the inner stream does not take them all,
     // or did not take all of an earlier write (bytes that Write had already accepted).
     void Close();
@@ -58,6 +68,7 @@ private:
     BufferMode mode_ = Idle;
     int64_t innerPosition_ = -1;  // the inner stream's position as last seen; -1: ask it
     bool writeLost_ = false;      // some accepted bytes never reached the inner stream
+    TReadObserver* observer_ = nullptr;
 };
 
 class TLFNFileStream : public TS_BufferStream {

@@ -108,6 +108,10 @@ public:
     // Decrypt a large encrypted entry on a second core while it is decoded (when the
     // machine has one); a caller that runs several components at once turns it off.
     bool DecryptOnSecondCore = true;
+    // Told of every read from an archive file (TReadObserver, zip/BufferStream.h) that the
+    // component opens, or finds open, from the next UnZip or directory read on; null: nobody.
+    // The caller owns it and keeps it until it sets this back to null.
+    TReadObserver* ArchiveReadObserver = nullptr;
     std::string Password;
 
     // --- events -----------------------------------------------------------------------

@@ -75,6 +75,7 @@ std::string FormatIndexError(int index) {
 void TVCLUnZip::OpenZip() {
     if (!archiveStream_)
         archiveStream_ = std::make_unique<TLFNFileStream>(zipName_, fmOpenRead | fmShareDenyWrite);
+    archiveStream_->SetReadObserver(ArchiveReadObserver);
     if (!entries_ || archiveStream_->DosFileTime() != archiveDate_) ReadZip();
 }
 
@@ -283,6 +284,7 @@ TStream* TVCLUnZip::GetDisk(int n) {
         if (platform::FileExists(fileName)) break;
     }
     archiveStream_ = std::make_unique<TLFNFileStream>(fileName, fmOpenRead);
+    archiveStream_->SetReadObserver(ArchiveReadObserver);
     currentDisk_ = n - 1;
     archiveDate_ = archiveStream_->DosFileTime();
     zipName_ = fileName;

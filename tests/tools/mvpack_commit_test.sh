@@ -8,6 +8,7 @@
 # under Wine (RUNNER).
 # Usage: mvpack_commit_test.sh MVPACK_TESTPROFILE WORKDIR [RUNNER]
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/pe_stand_in.sh"
 tool=$1
 work=$2
 runner=${3:-}
@@ -47,11 +48,12 @@ no_run_files() {  # nothing a run makes for itself is left in the folder
   [ -z "$left" ] || { echo "  left behind: $left"; return 1; }
 }
 # What the parts hold (names, sizes, CRCs; the encryption headers differ from run to run),
-# and the copies byte by byte.
+# and the copies byte by byte (setup.exe without the record of the two parts, whose digests
+# differ with the headers).
 contents() {
   local dist=$1
   mvpack -l "$(native "$dist")" | tr -d '\r' | grep -vE '^(setup\.dat2?):'
-  (cd "$dist" && ls -A | sort && cat setup.exe readme.txt license.txt)
+  (cd "$dist" && ls -A | sort && without_record setup.exe 2 && cat readme.txt license.txt)
 }
 
 # --- two generations of a distribution -----------------------------------------------------
@@ -61,7 +63,7 @@ for generation in old new; do
   seq 1 30000 | sed "s/^/$generation /" > "$p/docs/numbers.txt"
   head -c 200000 /dev/urandom > "$p/bin/random.bin"
   printf '%s notes\n' "$generation" > "$p/notes.txt"
-  printf 'MZ %s setup\n' "$generation" > "$work/setup-$generation.exe"
+  make_program "$work/setup-$generation.exe"
   printf '%s readme\r\n' "$generation" > "$work/readme-$generation.txt"
   printf '%s license\r\n' "$generation" > "$work/license-$generation.txt"
 done

@@ -6,6 +6,7 @@
 # Usage: mvpack_test.sh MVPACK MVPACK_TESTPROFILE MVUNZIP PASSWORD WORKDIR
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/mvpack_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/pe_stand_in.sh"
 
 names_in() {  # names_in TOOL DIST: the entries of the parts, in order, as our listing shows them
   "$1" -l "$2" | sed -nE 's/^ +[0-9]+ +[0-9]+ +(Stored|Deflate) +[^ ]+ +[^ ]+ +[0-9a-f]{8}  //p'
@@ -132,8 +133,44 @@ check "parts under the limit" exit_code 1 "$mvpack_two" --max-part-size 1M "$src
 check "a limit with M" exit_code 2 "$mvpack_two" --max-part-size=1K "$src" "$work/limit-bad"
 check "the limit names part 1" says "setup.dat would be"
 
+# --- the record of the parts in setup.exe -----------------------------------------------------
+hex_of() { od -An -tx1 -v | tr -d ' \n'; }
+little_endian64() { printf '%016x' "$1" | sed 's/../&\n/g' | sed '/^$/d' | tac | tr -d '\n'; }
+# The program is the stand-in followed by one record: MVRECORD, version 1, the part count,
+# then each part's size and SHA-256 as sha256sum gives it, in order.
+carries_record_of() {  # carries_record_of PROGRAM STAND_IN PART...
+  local program=$1 stand_in=$2; shift 2
+  local length=$((PAYLOAD_RECORD_FIXED_BYTES + PAYLOAD_RECORD_BYTES_PER_PART * $#)) hex k=0 part
+  [ "$(stat -c %s "$program")" -eq $(($(stat -c %s "$stand_in") + length)) ] || { echo "  $program: not the stand-in and one record"; return 1; }
+  cmp -s -n "$(stat -c %s "$stand_in")" "$program" "$stand_in" || { echo "  $program: the image changed"; return 1; }
+  hex=$(tail -c "$length" "$program" | hex_of)
+  [ "${hex:0:32}" = "$(printf 'MVRECORD\x01\x00\x00\x00' | hex_of)$(printf '%02x000000' $#)" ] || { echo "  $program: record head ${hex:0:32}"; return 1; }
+  for part in "$@"; do
+    local at=$(((16 + 40 * k) * 2))
+    [ "${hex:$at:16}" = "$(little_endian64 "$(stat -c %s "$part")")" ] || { echo "  $part: size differs in the record"; return 1; }
+    [ "${hex:$((at + 16)):64}" = "$(sha256sum "$part" | cut -c1-64)" ] || { echo "  $part: digest differs in the record"; return 1; }
+    k=$((k + 1))
+  done
+}
+make_program "$work/setup-build.exe"
+check "the record of one part" exit_code 1 "$mvpack" --setup "$work/setup-build.exe" "$src" "$work/recorded"
+check "the record matches sha256sum" carries_record_of "$work/recorded/setup.exe" "$work/setup-build.exe" "$work/recorded/setup.dat"
+check "the record is reported" grep -qF "setup.exe: copied from $work/setup-build.exe, with the digests of 1 part(s)" "$work/out"
+printf 'changed\n' > "$src/readme.txt"
+touch -d '2011-04-05 06:07:08' "$src/readme.txt"
+cp "$work/recorded/setup.exe" "$work/recorded-setup.exe"
+check "re-packing from a setup.exe with a record" exit_code 1 "$mvpack" --setup "$work/recorded-setup.exe" "$src" "$work/recorded"
+check "the new record replaces the old" carries_record_of "$work/recorded/setup.exe" "$work/setup-build.exe" "$work/recorded/setup.dat"
+printf 'hello\n' > "$src/readme.txt"
+touch -d '2011-04-05 06:07:08' "$src/readme.txt"
+check "the record of two parts" exit_code 1 "$mvpack_two" --setup "$work/setup-build.exe" "$src" "$work/recorded-two"
+check "both parts in the record" carries_record_of "$work/recorded-two/setup.exe" "$work/setup-build.exe" \
+  "$work/recorded-two/setup.dat" "$work/recorded-two/setup.dat2"
+printf 'MZ stand-in\n' > "$work/not-a-program.exe"
+check "a setup.exe that is no program" exit_code 2 "$mvpack" --setup "$work/not-a-program.exe" "$src" "$work/no-program"
+check "no program is named" says "not-a-program.exe: the file is no Windows program"
+
 # --- copies and another setup name -------------------------------------------------------------
-printf 'MZ stand-in\n' > "$work/setup-build.exe"
 printf 'About\r\n' > "$work/readme-src.txt"
 printf 'License\r\n' > "$work/license-src.txt"
 printf '[Main]\r\nAutoRun=1\r\n' > "$work/override.ini"
@@ -141,7 +178,7 @@ named=$work/named
 check "pack with copies" exit_code 1 "$mvpack" --name morvane11.exe --setup "$work/setup-build.exe" \
   --readme "$work/readme-src.txt" --license "$work/license-src.txt" --ini "$work/override.ini" "$src" "$named"
 check "the folder a distributor ships" only_files "$named" morvane11.exe morvane11.dat readme.txt license.txt morvane11.ini
-check "setup copied" same_file "$work/setup-build.exe" "$named/morvane11.exe"
+check "setup copied with the record" carries_record_of "$named/morvane11.exe" "$work/setup-build.exe" "$named/morvane11.dat"
 check "readme copied" same_file "$work/readme-src.txt" "$named/readme.txt"
 check "ini copied" same_file "$work/override.ini" "$named/morvane11.ini"
 check "a missing copy source" exit_code 2 "$mvpack" --readme "$work/none.txt" "$src" "$work/no-readme"

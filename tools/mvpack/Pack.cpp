@@ -1,5 +1,7 @@
 // The packing run. Everything new is written under a temporary name in DIST_FOLDER: the spool,
-// each part (verified by reading it back) and each copied file. Only when all of them are
+// each part (verified by reading it back) and each copied file; the copy of setup.exe gets the
+// record of the parts' sizes and SHA-256 digests (profile/PayloadRecord.h), which setup.exe
+// checks the parts against. Only when all of them are
 // complete do they take their real names, all or nothing (DistFolder.h); a run that fails or
 // is interrupted before that removes its temporary files and leaves the folder as it was.
 #include "Pack.h"
@@ -13,20 +15,28 @@
 #include "PayloadTree.h"
 #include "TestHooks.h"
 #include "platform/FileMoves.h"
+#include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/Interrupts.h"
+#include "platform/Sha256.h"
 #include "profile/PayloadNames.h"
+#include "profile/PayloadRecord.h"
 #include "profile/ProductValues.h"
 #include "profile/Profile.h"
 
+#include <memory>
 #include <thread>
 
 namespace {
+
+// The slice in which a part is read for its digest.
+constexpr int32_t DigestReadSize = 1 << 20;
 
 // A file copied into the distribution folder under its name there.
 struct TCopy {
     std::string source;
     std::string name;
+    bool setupProgram = false;  // gets the record of the parts
 };
 
 std::string BuildPassword() {
@@ -38,7 +48,7 @@ std::string BuildPassword() {
 
 std::vector<TCopy> CopiesOf(const TPackOptions& options) {
     std::vector<TCopy> copies;
-    if (!options.setupFile.empty()) copies.push_back({options.setupFile, options.setupName});
+    if (!options.setupFile.empty()) copies.push_back({options.setupFile, options.setupName, true});
     if (!options.readmeFile.empty()) copies.push_back({options.readmeFile, "readme.txt"});
     if (!options.licenseFile.empty()) copies.push_back({options.licenseFile, "license.txt"});
     if (!options.iniFile.empty())
@@ -74,14 +84,30 @@ void WarnOfStaleParts(const TPackOptions& options, int partCount, PackReport& re
     const std::string stale = PartName(options, partCount + 1);
     if (platform::FileExists(InDist(options, stale)))
         report.Warning(InDist(options, stale) + ": left from another build; the setup program of this build reads " +
-                       std::to_string(partCount) + " part(s) and not this one");
+                       std::to_string(partCount) + " part(s) and not this one" +
+                       (options.setupFile.empty() ? "" : ", and refuses to install while it lies there"));
 }
 
-// Cuts the parts from the spool under temporary names, then reads each back. Gives their names.
+// The size and digest of a part as written.
+TPartFacts PartFactsOf(const std::string& path) {
+    TFileStream file(path, fmOpenRead | fmShareDenyWrite);
+    platform::Sha256 hash;
+    const auto slice = std::make_unique<uint8_t[]>(DigestReadSize);
+    TPartFacts facts;
+    for (int32_t got; (got = file.Read(slice.get(), DigestReadSize)) > 0;) {
+        hash.Add(slice.get(), static_cast<std::size_t>(got));
+        facts.Size += static_cast<uint64_t>(got);
+    }
+    facts.Digest = hash.Finish();
+    return facts;
+}
+
+// Cuts the parts from the spool under temporary names, then reads each back and records its
+// size and digest. Gives their names.
 std::vector<std::string> WriteParts(const TPackOptions& options, const std::string& spool,
                                     const std::vector<TSpooledEntry>& entries,
                                     const std::vector<std::vector<std::size_t>>& parts, const std::string& password,
-                                    DistributionChange& change, PackReport& report) {
+                                    DistributionChange& change, TPayloadRecord& record, PackReport& report) {
     std::vector<std::string> names;
     std::vector<std::string> paths;
     for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -94,19 +120,49 @@ std::vector<std::string> WriteParts(const TPackOptions& options, const std::stri
         VerifyPart(paths[k], names[k], entries, parts[k], password, std::thread::hardware_concurrency());
         report.Line(names[k] + ": " + std::to_string(parts[k].size()) + " entries, " +
                     std::to_string(PartSize(entries, parts[k])) + " bytes, verified");
+        record.Parts.push_back(PartFactsOf(paths[k]));
         Checkpoint("part-verified");
     }
     return names;
 }
 
-// Copies the files under temporary names; gives their names.
-std::vector<std::string> CopyFiles(const std::vector<TCopy>& copies, DistributionChange& change, PackReport& report) {
+// The setup program's copy with the record of the parts in place of an earlier record and
+// signature.
+void WriteSetupProgram(const TCopy& copy, const std::string& path, const TPayloadRecord& record, PackReport& report) {
+    bool signatureDropped = false;
+    std::string program;
+    try {
+        program = WithPayloadRecord(ReadWholeFile(copy.source), record, signatureDropped);
+    } catch (const EDamagedRecord& error) {
+        throw EBadInput(copy.source + ": " + error.what());
+    } catch (const EStreamError&) {
+        throw EBadInput(copy.source + ": cannot be read");
+    }
+    try {
+        WriteWholeFile(path, program);
+    } catch (const EStreamError&) {
+        throw EWriteFailed(path + ": cannot be written");
+    }
+    if (signatureDropped)
+        report.Warning(copy.source + ": its signature no longer fits the new record of the parts and was left out; "
+                       "sign " + copy.name + " again");
+    report.Line(copy.name + ": copied from " + copy.source + ", with the digests of " +
+                std::to_string(record.Parts.size()) + " part(s)");
+}
+
+// Copies the files under temporary names (the setup program with the record); gives their names.
+std::vector<std::string> CopyFiles(const std::vector<TCopy>& copies, const TPayloadRecord& record,
+                                   DistributionChange& change, PackReport& report) {
     std::vector<std::string> names;
     for (const TCopy& copy : copies) {
-        if (!platform::CopyFileReplacing(copy.source, change.NewFile(copy.name)))
-            throw EWriteFailed(change.InFolder(copy.name) + ": cannot be written");
+        if (copy.setupProgram) {
+            WriteSetupProgram(copy, change.NewFile(copy.name), record, report);
+        } else {
+            if (!platform::CopyFileReplacing(copy.source, change.NewFile(copy.name)))
+                throw EWriteFailed(change.InFolder(copy.name) + ": cannot be written");
+            report.Line(copy.name + ": copied from " + copy.source);
+        }
         names.push_back(copy.name);
-        report.Line(copy.name + ": copied from " + copy.source);
     }
     Checkpoint("copied");
     return names;
@@ -148,8 +204,9 @@ int PackDistribution(const TPackOptions& options, PackReport& report) {
                      });
     const std::vector<std::vector<std::size_t>> parts = PlanParts(entries, partCount);
     CheckPartSizes(options, entries, parts);
-    std::vector<std::string> names = WriteParts(options, spool, entries, parts, password, change, report);
-    for (std::string& name : CopyFiles(copies, change, report)) names.push_back(std::move(name));
+    TPayloadRecord record;
+    std::vector<std::string> names = WriteParts(options, spool, entries, parts, password, change, record, report);
+    for (std::string& name : CopyFiles(copies, record, change, report)) names.push_back(std::move(name));
     change.Commit(names);
     WarnOfStaleParts(options, partCount, report);
     return report.WarningCount() > 0 ? ExitWarnings : ExitOk;
