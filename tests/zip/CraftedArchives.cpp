@@ -1,6 +1,7 @@
 // The crafted archives of CraftedArchives.h, written record by record from the ZIP
 // application note's layouts.
 #include "CraftedArchives.h"
+#include "LittleEndianBytes.h"
 
 #include "zip/decode/Crypt.h"
 
@@ -16,20 +17,9 @@ constexpr uint16_t Placeholder16 = 0xFFFF;
 constexpr uint32_t Placeholder32 = 0xFFFFFFFF;
 constexpr int LocalHeaderSize = 30;
 
-void Put16(std::string& out, uint32_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
-void Put64(std::string& out, uint64_t value) {
-    Put32(out, static_cast<uint32_t>(value));
-    Put32(out, static_cast<uint32_t>(value >> 32));
-}
+using testzip::Put16;
+using testzip::Put32;
+using testzip::Put64;
 
 uint32_t Crc(const std::string& data) {
     return ~decode::AddToCRC(0xFFFFFFFF, reinterpret_cast<const uint8_t*>(data.data()), data.size());

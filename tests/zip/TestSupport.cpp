@@ -1,6 +1,8 @@
 // The helpers of TestSupport.h.
 #include "TestSupport.h"
 
+#include "LittleEndianBytes.h"
+
 #include "tests/support/Crc32.h"
 
 #include <gtest/gtest.h>
@@ -55,20 +57,9 @@ void ResetMessageBoxes() {
 
 namespace {
 
-void Put16(std::string& out, uint32_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
-void Put64(std::string& out, uint64_t value) {
-    Put32(out, static_cast<uint32_t>(value));
-    Put32(out, static_cast<uint32_t>(value >> 32));
-}
+using testzip::Put16;
+using testzip::Put32;
+using testzip::Put64;
 
 constexpr uint32_t Placeholder32 = 0xFFFFFFFF;
 constexpr uint16_t Placeholder16 = 0xFFFF;
