@@ -145,6 +145,7 @@ void TInstallationRun::CreateWorkingFolders() {
     journal_.RecordFolder(UninstallDir(profile_));
     const std::string staging = FreeStagingFolderName(profile_);
     if (!staging.empty()) journal_.RecordStagingFolder(staging);
+    if (silent_ && log_) journal_.RecordTarget(FolderLogPath());
     if (!journal_.WriteBatch()) {
         failure_ = FormatText(JournalFailedFormat, {journal_.Path()});
         return;
@@ -159,12 +160,13 @@ void TInstallationRun::CreateWorkingFolders() {
 // an earlier run's log there is moved aside like any replaced file.
 void TInstallationRun::StartFolderLog() {
     if (!silent_ || !log_) return;
-    const std::string path = UninstallDir(profile_) + "\\" + profile_.RunLogName;
-    journal_.RecordTarget(path);
-    if (!journal_.WriteBatch() || !journal_.MoveAside(path) || !log_->AttachFile(path)) return;
+    const std::string path = FolderLogPath();  // recorded with the working folders
+    if (!journal_.MoveAside(path) || !log_->AttachFile(path)) return;
     folderLogPath_ = path;
     state_.UninstallList.push_back(path);
 }
+
+std::string TInstallationRun::FolderLogPath() const { return UninstallDir(profile_) + "\\" + profile_.RunLogName; }
 
 // The finishing step places this copy like an archive entry of that name.
 void TInstallationRun::CopySetupProgram() {

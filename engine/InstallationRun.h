@@ -69,6 +69,7 @@ private:
     bool Prepare();
     void CreateWorkingFolders();
     void StartFolderLog();
+    std::string FolderLogPath() const;
     void CopySetupProgram();
     bool ExtractParts();
     void ExtractPart(int part);

@@ -310,8 +310,9 @@ bool TPlacementJournal::Start(const std::string& path, const std::vector<std::st
     // Listed first: a kill right after the file is made still finds it.
     platform::WriteMachineListValue(UnfinishedRunsKey, path_, FolderList(foldersBefore_));
     if (!file_.Create(path_)) return false;
-    batch_ = std::string(JournalSignature) + "\n" + Record({"suffix", contents_.BackupSuffix});
-    if (WriteBatch()) return true;
+    // Written, not yet flushed: nothing has been changed so far, and the first batch's flush
+    // takes these lines to the disk with it.
+    if (file_.Append(std::string(JournalSignature) + "\n" + Record({"suffix", contents_.BackupSuffix}))) return true;
     file_.Close();
     platform::DeleteFile(path_);
     return false;
