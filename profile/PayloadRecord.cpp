@@ -1,5 +1,5 @@
-// Writing and finding the payload record. The PE layout read here is the part of the
-// Microsoft PE/COFF specification that tells where a program's image ends: the MS-DOS
+// Writing and finding the payload record. The PE layout read here is the part of
+// Microsoft's published PE/COFF format that tells where a program's image ends: the MS-DOS
 // header's pointer to the PE signature, the COFF file header, the optional header's
 // certificate-table directory entry, the section table, and the COFF symbol table that
 // some linkers leave after the sections.
@@ -20,7 +20,7 @@ constexpr std::size_t RecordAlignment = 8;
 // More parts than any distribution has: a count beyond it is damage, not a size to trust.
 constexpr uint32_t MostParts = 9999;
 
-// The PE file (PE/COFF specification).
+// The PE file (Microsoft's PE/COFF format).
 constexpr uint16_t DosMagic = 0x5A4D;  // "MZ"
 constexpr std::size_t DosPeOffsetField = 0x3C;
 constexpr uint32_t PeSignature = 0x00004550;  // "PE\0\0"
