@@ -14,8 +14,6 @@
 
 namespace {
 
-std::string ParentFolder(const std::string& path) { return path.substr(0, path.rfind('\\')); }
-
 platform::MessageResult AskWithMessageBox(const std::string& text) {
     return platform::ShowMessageBox(text, "Warning", platform::MessageButtons::RetryIgnore,
                                     platform::MessageKind::Warning);
@@ -76,7 +74,7 @@ bool FilePlacement::KeepsNewerSystemFile(const std::string& staged, const std::s
 // Creates a missing target folder and remembers it (ASCII upper case, once) so that the
 // failure path can remove it again. Failures show up when the file is moved.
 void FilePlacement::PrepareTargetFolder(const std::string& target) {
-    const std::string folder = ParentFolder(target);
+    const std::string folder = ContainingFolder(target);
     if (platform::DirectoryExists(folder) || !platform::ForceDirectories(folder)) return;
     const std::string recorded = AsciiUpperCase(folder);
     const auto known = profile_.CreateDirs.Active();

@@ -327,7 +327,6 @@ void TInstallationRun::FinishInstall() {
     RemoveEarlierUserShortcuts(profile_);
     if (registered_) RemoveOtherEntriesOfLog(profile_);
     state_.UninstallList.clear();
-    state_.Finished = true;
     if (display_.ShowStatus) display_.ShowStatus(profile_.InstallCaption);
     if (display_.Hide) display_.Hide();
 }

@@ -146,13 +146,6 @@ std::string RandomSuffix() {
     return suffix;
 }
 
-std::string ParentFolder(const std::string& path) {
-    const std::size_t separator = path.rfind('\\');
-    return separator == std::string::npos ? std::string() : path.substr(0, separator);
-}
-
-bool IsDriveRoot(const std::string& folder) { return folder.size() <= 3; }
-
 // --- undoing -----------------------------------------------------------------------------
 
 void DeleteAnyFile(const std::string& path) {
@@ -339,17 +332,12 @@ void TPlacementJournal::RecordStagingFolder(const std::string& path) {
 }
 
 void TPlacementJournal::RecordFolderTree(const std::string& path) {
-    std::vector<std::string> missing;
-    for (std::string folder = path; !folder.empty() && !IsDriveRoot(folder); folder = ParentFolder(folder)) {
-        if (platform::DirectoryExists(folder)) break;
-        missing.push_back(folder);
-    }
-    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) RecordFolder(*folder);
+    for (const std::string& folder : MissingFolders(path)) RecordFolder(folder);
 }
 
 void TPlacementJournal::RecordTarget(const std::string& path) {
     if (Recorded(path)) return;
-    RecordFolderTree(ParentFolder(path));
+    RecordFolderTree(ContainingFolder(path));
     RecordFile(path, platform::FileExists(path));
 }
 
@@ -357,7 +345,7 @@ void TPlacementJournal::RecordTargets(const std::vector<std::string>& paths) {
     std::vector<std::string> folders;  // in the order first met
     std::unordered_map<std::string, std::vector<std::string>> inFolder;
     for (const std::string& path : paths) {
-        const std::string folder = ParentFolder(path);
+        const std::string folder = ContainingFolder(path);
         auto [group, added] = inFolder.try_emplace(folder);
         if (added) folders.push_back(folder);
         group->second.push_back(path);
@@ -509,7 +497,7 @@ void RecoverUnfinishedRuns(const std::function<void(const std::string& text)>& s
     for (const TUnfinishedRun& run : UnfinishedRuns()) {
         const TRecovery outcome = RecoverUnfinishedRun(run);
         if (!say) continue;
-        const std::string folder = ParentFolder(run.JournalPath);
+        const std::string folder = ContainingFolder(run.JournalPath);
         if (outcome == TRecovery::RolledBack) say(FormatText(RolledBackFormat, {folder}));
         if (outcome == TRecovery::Completed) say(FormatText(CompletedFormat, {folder}));
     }

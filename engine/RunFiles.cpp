@@ -48,6 +48,19 @@ void RemoveStagingFolder(TRunState& state) {
     state.StagingDir.clear();
 }
 
+std::string ContainingFolder(const std::string& path) {
+    const std::size_t separator = path.rfind('\\');
+    return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+std::vector<std::string> MissingFolders(const std::string& folder) {
+    constexpr std::size_t DriveRootLength = 3;  // "C:\"
+    std::vector<std::string> missing;
+    for (std::string at = folder; at.size() > DriveRootLength && !platform::DirectoryExists(at); at = ContainingFolder(at))
+        missing.insert(missing.begin(), at);
+    return missing;
+}
+
 void ClearReadOnly(const std::string& path) {
     if (platform::IsReadOnlyFile(path)) platform::MakeFileWritable(path);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/RunState.h"
 #include "profile/Profile.h"
@@ -29,6 +30,12 @@ std::string FreeStagingFolderName(const TProductProfile& profile);
 // it, as DeleteTree does, and forgets it: a later failure path must not remove a folder of
 // that name that something else made meanwhile. Nothing when the run made none.
 void RemoveStagingFolder(TRunState& state);
+
+// The folder that holds path (empty when path names no folder).
+std::string ContainingFolder(const std::string& path);
+// The folders that making folder would create, outermost first: folder and each folder
+// above it that is not there, up to the first that is (a drive root is never one).
+std::vector<std::string> MissingFolders(const std::string& folder);
 
 // Removes the read-only attribute of a file that carries it; a missing file is left alone.
 void ClearReadOnly(const std::string& path);

@@ -12,7 +12,6 @@ struct TRunState {
     std::string NotCreatedFiles;             // preserved files that could not be created
     std::string FailedShortcuts;
     std::string GroupFailure;
-    bool Finished = false;                   // the run has committed
     // The folder this run created for extraction (InstallDir\TEMP, or TEMP2, TEMP3, ... when
     // that name was taken); empty until it is made, or when none could be. Only this folder
     // is ever emptied and removed.

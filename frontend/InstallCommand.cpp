@@ -4,6 +4,7 @@
 // the same checks without a window: a failed one ends the program with its exit code.
 #include <exception>
 
+#include "engine/RunFiles.h"
 #include "engine/RunPreparation.h"
 #include "engine/UninstallEntry.h"
 #include "frontend/MainWindow.h"
@@ -37,18 +38,6 @@ bool RequiredFileMissing(const TProductProfile& profile) {
         }
     }
     return false;
-}
-
-// The folders that making path will create, outermost first.
-std::vector<std::string> MissingFolders(const std::string& path) {
-    std::vector<std::string> missing;
-    for (std::string folder = path; folder.size() > 3 && !platform::DirectoryExists(folder);) {
-        missing.insert(missing.begin(), folder);
-        const std::size_t separator = folder.rfind('\\');
-        if (separator == std::string::npos) break;
-        folder.resize(separator);
-    }
-    return missing;
 }
 
 bool DestinationMissing(TProductProfile& profile) {
