@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ExitCodes.h"
+#include "engine/RunCheckpoints.h"
 #include "frontend/MainWindow.h"
 #include "frontend/SetupOutcome.h"
 #include "platform/Console.h"
@@ -38,6 +39,7 @@ int forms::ProgramMain() {
                                          platform::MessageKind::Error);
             return ExitBadCommandLine;
         }
+        PassCheckpoint("starting");
         Profile().Command = WithFullPaths(*command);
         TInstF1& setup = Application().CreateForm<TInstF1>();
         if (Profile().Silent) setup.InstallUnattended();
@@ -47,5 +49,6 @@ int forms::ProgramMain() {
         Application().ShowException(error);
     }
     FinishRunLog(Profile());
+    PassCheckpoint("ending");
     return SetupOutcome().ExitCode;
 }

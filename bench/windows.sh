@@ -22,7 +22,8 @@
 # machine that runs no 32-bit programs the 64-bit test build (the Makefile's choice, from
 # scripts/windows-toolchain.sh), whose rows then say so; the shipped programs are 32-bit.
 #
-# Usage: bench/windows.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR (after run.sh made the corpus)
+# Usage: bench/windows.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR [installs]
+# (after run.sh made the corpus; with "installs", only the installation rows)
 set -euo pipefail
 linux=$(cd "$1" && pwd)
 win=$(cd "$2" && pwd)
@@ -89,7 +90,11 @@ fi
 wineserver -p
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
+only_installs=0
+[ "${3:-}" = installs ] && only_installs=1
+
 # --- the decoders of the Windows build against the Linux build ------------------------------
+if [ "$only_installs" = 0 ]; then
 # Start-up: mvunzip.exe testing a one-file archive of a few kilobytes.
 startup=$(mean_times "$WINE $mvunzip_exe --threads 1 -t -q $(quoted_windows_path "$work/small.zip")")
 echo
@@ -115,41 +120,71 @@ echo "  $("$WINE" "$crypt_bench_exe" 64 3 | tr -d '\r')"
 echo
 echo "== SHA-256 of the payload record, the Windows build (CryptoAPI under Wine, one core)"
 echo "  $("$WINE" "$sha256_bench_exe" 64 3 | tr -d '\r')"
+fi
 
-# --- the installation: setup.exe against NSIS -----------------------------------------------
-payload=$work/install-payload
-dist=$work/install-dist
-nsis_setup=$work/install-nsis.exe
-dest=$out/ZI4Morvane
-nsis_dest=$out/nsis-ZI4Morvane
-floor=$out/floor
-if [ ! -f "$payload/$large_file" ] || [ "$remvalo_exe" -nt "$payload/SYSTEM/remvalo.exe" ]; then
+# --- the installations: setup.exe against NSIS, and against the floor ---------------------
+# Two payloads: the demo's (one large entry) and the demo's files with 4,000 small text
+# files in 200 folders. Each is installed by setup.exe as a teacher watches it (AutoRun),
+# by setup.exe /S and by an NSIS installer of the same files /S, each into a fresh copy of
+# the demo's destination with no program group before it; mvunzip.exe's extraction of the
+# same setup.dat is the floor that no installer of these parts can go below.
+setup_phases_exe=$win/bench/setup_phases.exe
+payload_root=$work/install-payloads
+fresh_dest=$root/demo/machine/ZI4Morvane
+# Where the program group lands: the all-users Start menu, or the user's for NSIS.
+group_folders="$WINEPREFIX/drive_c/ProgramData $WINEPREFIX/drive_c/users"
+
+# The demo payload: demo/payload, the uninstaller of this build in its SYSTEM folder and a
+# 48 MB base64 file.
+make_demo_payload() {
+  local payload=$1
   rm -rf "$payload"
   cp -r "$root/demo/payload" "$payload"
   cp "$remvalo_exe" "$payload/SYSTEM/remvalo.exe"
   head -c "$large_file_raw_bytes" /dev/urandom | base64 >"$payload/$large_file"
-fi
-{
-  printf '[Main]\r\n'
-  printf 'InstallDir=%s\r\n' "$(windows_path "$dest")"
-  printf 'AutoRun=1\r\n'
-  printf 'FinalMessage=0\r\n'
-} >"$work/install-setup.ini"
-rm -rf "$dist"
-"$mvpack" -q --setup "$setup_exe" --ini "$work/install-setup.ini" "$payload" "$dist"
+}
 
-# The NSIS installer of the same files: the same bitness as setup.exe.
-nsis_target=x86-unicode
-case $(file -b "$setup_exe") in PE32+*) nsis_target=amd64-unicode ;; esac
-group='$SMPROGRAMS\'$group_name
-uninstall_log='"$INSTDIR\UNINST\tmorvaneql4.log"'
-cat >"$work/install.nsi" <<EOF
+# The small-file payload: the product's files and 4,000 text files of 1 to 64 KB (most of
+# them small, about 37 MB in all) in 200 folders, the same on every machine.
+make_small_payload() {
+  local payload=$1
+  rm -rf "$payload"
+  cp -r "$root/demo/payload" "$payload"
+  cp "$remvalo_exe" "$payload/SYSTEM/remvalo.exe"
+  awk -v root="$payload/LESSONS" 'BEGIN {
+    srand(20261217)
+    for (w = 0; w < 600; w++) {
+      word = ""; n = 2 + int(rand() * 9)
+      for (c = 0; c < n; c++) word = word substr("etaoinshrdlcumwfgypbvkjxqz", 1 + int(rand() * rand() * 26), 1)
+      words[w] = word
+    }
+    for (f = 0; f < 4000; f++) {
+      if (f % 20 == 0) { folder = sprintf("%s/UNIT%03d", root, f / 20); system("mkdir -p " folder) }
+      u = rand(); size = int(1024 * 64 ^ (u * u))
+      file = sprintf("%s/NOTE%04d.TXT", folder, f); written = 0; line = ""
+      while (written < size) {
+        line = line words[int(rand() * rand() * 600)] " "
+        if (length(line) > 70) { printf "%s\r\n", line > file; written += length(line) + 2; line = "" }
+      }
+      close(file)
+    }
+  }'
+}
+
+# The NSIS installer of a payload, of the same bitness as setup.exe: solid zlib, the same
+# five shortcuts, an uninstaller written into UNINST.
+make_nsis_installer() {
+  local payload=$1 installer=$2 dest=$3 script=$2.nsi target=x86-unicode
+  case $(file -b "$setup_exe") in PE32+*) target=amd64-unicode ;; esac
+  local group='$SMPROGRAMS\'$group_name
+  local uninstall_log='"$INSTDIR\UNINST\tmorvaneql4.log"'
+  cat >"$script" <<NSIS
 Unicode true
-Target $nsis_target
+Target $target
 SetCompressor /SOLID zlib
 Name "Morvane for ZI4"
-OutFile "$nsis_setup"
-InstallDir "$(windows_path "$nsis_dest")"
+OutFile "$installer"
+InstallDir "$(windows_path "$dest")"
 RequestExecutionLevel user
 Section
   SetOutPath "\$INSTDIR"
@@ -169,31 +204,97 @@ Section
 SectionEnd
 Section Uninstall
 SectionEnd
-EOF
-makensis -V1 "$work/install.nsi"
+NSIS
+  makensis -V1 "$script"
+}
+
+# The distribution of a payload: setup.exe (or SETUP_PROGRAM) and setup.dat by mvpack, with
+# a setup.ini that starts the installation by itself and ends it without the final message.
+make_distribution() {
+  local payload=$1 dist=$2 dest=$3 program=${4:-$setup_exe}
+  printf '[Main]\r\nInstallDir=%s\r\nAutoRun=1\r\nFinalMessage=0\r\n' "$(windows_path "$dest")" >"$dist.ini"
+  rm -rf "$dist"
+  "$mvpack" -q --setup "$program" --ini "$dist.ini" "$payload" "$dist"
+}
 
 fresh() {  # fresh DEST: the demo's destination as before an installation, no program group
-  echo "rm -rf $1 && cp -r $root/demo/machine/ZI4Morvane $1 &&" \
-    "find $WINEPREFIX/drive_c/users -type d -name '$group_name' -prune -exec rm -rf {} +"
+  echo "rm -rf $1 && cp -r $fresh_dest $1 &&" \
+    "find $group_folders -type d -name '$group_name' -prune -exec rm -rf {} +"
 }
-echo
-echo "== Installing the demo payload ($(du -m "$dist/setup.dat" | cut -f1) MB setup.dat, one large entry) under Wine, fresh destination per run"
-# Exit codes are not judged here (-i): the check of the installed file below is.
-hyperfine -N -i --warmup 1 --runs "$runs" --style none --export-csv "$out/install.csv" \
-  --prepare "bash -c \"$(fresh "$dest")\"" "$WINE $(quoted_windows_path "$dist/setup.exe")" \
-  --prepare "bash -c \"$(fresh "$nsis_dest")\"" \
-  "$WINE $(quoted_windows_path "$nsis_setup") /S '/D=$(windows_path "$nsis_dest")'" \
-  --prepare "rm -rf $floor" \
-  "$WINE $mvunzip_exe -q -o -P $password -d $(quoted_windows_path "$floor") $(quoted_windows_path "$dist/setup.dat")" \
-  >/dev/null
-[ -f "$dest/$large_file" ] && cmp -s "$dest/$large_file" "$payload/$large_file" ||
-  echo "  warning: setup.exe did not install the payload"
-awk -F, 'NR > 1 { t[NR - 1] = $2 }
-  END {
-    printf "  setup.exe             %8.3f s\n", t[1]
-    printf "  NSIS installer, /S    %8.3f s\n", t[2]
-    printf "  mvunzip.exe, the floor %7.3f s (extracting setup.dat)\n", t[3]
-    printf "  ratio setup.exe/NSIS: %.2f (target at most 1.00)\n", t[1] / t[2]
-  }' "$out/install.csv"
+
+# install_rows TITLE PAYLOAD: the four runs of one payload in one hyperfine run, then the
+# ratios against NSIS and against the floor.
+install_rows() {
+  local title=$1 payload=$2 name
+  name=$(basename "$payload")
+  local dist=$payload_root/$name-dist nsis=$payload_root/$name-nsis.exe
+  local dest=$out/$name-dest nsis_dest=$out/$name-nsis-dest floor=$out/$name-floor
+  make_distribution "$payload" "$dist" "$dest"
+  make_nsis_installer "$payload" "$nsis" "$nsis_dest"
+  echo
+  echo "== Installing $title: $(find "$payload" -type f | wc -l) files, setup.dat $(du -m "$dist/setup.dat" | cut -f1) MB, fresh destination per run"
+  # Exit codes are not judged here (-i): the checks of the installed files below are.
+  hyperfine -N -i --warmup 1 --runs "$runs" --style none --export-csv "$out/install.csv" \
+    --prepare "bash -c \"$(fresh "$dest")\"" "$WINE $(quoted_windows_path "$dist/setup.exe")" \
+    --prepare "bash -c \"$(fresh "$dest")\"" "$WINE $(quoted_windows_path "$dist/setup.exe") /S" \
+    --prepare "bash -c \"$(fresh "$nsis_dest")\"" \
+    "$WINE $(quoted_windows_path "$nsis") /S '/D=$(windows_path "$nsis_dest")'" \
+    --prepare "rm -rf $floor" \
+    "$WINE $mvunzip_exe -q -o -P $password -d $(quoted_windows_path "$floor") $(quoted_windows_path "$dist/setup.dat")" \
+    >/dev/null
+  local missing
+  missing=$(cd "$payload" && find . -path ./SYSTEM -prune -o -type f -print |
+    while IFS= read -r file; do [ -f "$dest/$file" ] || echo "$file"; done | wc -l)
+  [ "$missing" -eq 0 ] || echo "  warning: setup.exe left $missing files of the payload out"
+  awk -F, -v nsis_bits="$(file -b "$nsis" | cut -d' ' -f1)" 'NR > 1 { t[NR - 1] = $2 }
+    END {
+      printf "  setup.exe, visible (AutoRun) %8.3f s\n", t[1]
+      printf "  setup.exe /S                 %8.3f s\n", t[2]
+      printf "  NSIS installer /S (%s)    %8.3f s\n", nsis_bits, t[3]
+      printf "  mvunzip.exe, the floor       %8.3f s (extracting setup.dat)\n", t[4]
+      printf "  ratio /S/NSIS:        %.2f (target at most 1.00)\n", t[2] / t[3]
+      printf "  ratio visible/NSIS:   %.2f (target at most 1.20)\n", t[1] / t[3]
+      printf "  ratio /S/floor:       %.2f (target at most 1.15)\n", t[2] / t[4]
+      printf "  ratio visible/floor:  %.2f (target at most 1.40)\n", t[1] / t[4]
+    }' "$out/install.csv"
+  install_phases "$payload" "$dest"
+}
+
+# install_phases PAYLOAD DEST: where the time of each kind of run goes, from setup_phases.exe
+# (the product with a clock on its checkpoints), the median of three runs of each.
+install_phases() {
+  local payload=$1 dest=$2 dist=$payload_root/$(basename "$1")-phases mode run
+  [ -f "$setup_phases_exe" ] || return 0
+  make_distribution "$payload" "$dist" "$dest" "$setup_phases_exe"
+  for mode in visible silent; do
+    for run in 1 2 3; do
+      bash -c "$(fresh "$dest")"
+      local log=$out/phases-$mode-$run.txt
+      rm -f "$log"
+      echo "$(date +%s%6N) launched" >"$log"
+      MORVANE_PHASE_LOG=$(windows_path "$log") "$WINE" "$(windows_path "$dist/setup.exe")" \
+        $([ "$mode" = silent ] && echo /S) || true
+      echo "$(date +%s%6N) exited" >>"$log"
+    done
+    echo "  phases, $mode run (ms, median of 3):"
+    bash "$root/bench/install-phases.sh" "$out"/phases-$mode-[123].txt | sed 's/^/    /'
+  done
+}
+
+if [ ! -f "$payload_root/demo/$large_file" ] || [ "$remvalo_exe" -nt "$payload_root/demo/SYSTEM/remvalo.exe" ]; then
+  mkdir -p "$payload_root"
+  make_demo_payload "$payload_root/demo"
+fi
+if [ ! -f "$payload_root/small/LESSONS/UNIT199/NOTE3999.TXT" ] ||
+   [ "$remvalo_exe" -nt "$payload_root/small/SYSTEM/remvalo.exe" ]; then
+  make_small_payload "$payload_root/small"
+fi
+case $(file -b "$setup_exe") in
+  PE32+*) echo
+          echo "== Installations: this machine runs no 32-bit programs, and NSIS makes its 64-bit installer"
+          echo "   here too; the targets against NSIS are for 32-bit programs, the ones against the floor apply here" ;;
+esac
+install_rows "the demo payload" "$payload_root/demo"
+install_rows "4,000 small files" "$payload_root/small"
 echo
 load

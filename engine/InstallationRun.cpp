@@ -75,6 +75,7 @@ TInstallationRun::TInstallationRun(TProductProfile& profile, TVCLUnZip& unzip, T
 TInstallationRun::~TInstallationRun() = default;
 
 bool TInstallationRun::Run() {
+    PassCheckpoint("run started");
     if (!CheckRecord() || !Prepare() || !ExtractParts()) {
         AbortInstall();
         return false;
@@ -133,6 +134,7 @@ bool TInstallationRun::Prepare() {
     state_.UninstallList = StartUninstallList(profile_);
     StartFolderLog();
     CopySetupProgram();
+    PassCheckpoint("prepared");
     return !state_.StagingDir.empty();
 }
 
@@ -190,6 +192,7 @@ bool TInstallationRun::ExtractParts() {
         for (int part = 1; part <= profile_.ArchiveCount; ++part) {
             currentPart_ = part;
             ExtractPart(part);
+            PassCheckpoint("extracted part " + std::to_string(part));
             if (!EveryEntryPlaced()) return false;
         }
     } catch (const EPayloadChanged& error) {
@@ -247,10 +250,13 @@ void TInstallationRun::RecordPartTargets() {
         }
     }
     if (!journal_.WriteBatch()) throw EWriteError(FormatText(JournalFailedFormat, {journal_.Path()}));
+    PassCheckpoint("listed part " + std::to_string(currentPart_));
 }
 
 void TInstallationRun::EntryWritten(int fileIndex) {
+    PassCheckpoint("written " + std::to_string(placedCount_ + 1));
     Status(profile_.CopyingSuffix);
+    PassCheckpoint("placing " + std::to_string(placedCount_ + 1));
     if (fileIndex >= 0 && static_cast<std::size_t>(fileIndex) < written_.size()) written_[fileIndex] = true;
     const std::string name = unzip_.FullName(fileIndex);
     if (!placement_->PlaceFile(name)) {
@@ -310,6 +316,7 @@ void TInstallationRun::RecordFinishingTargets() {
 // After the last entry of the last part. An error before the run commits (in practice: the
 // uninstall log cannot be written) sends the run to the failure path.
 void TInstallationRun::FinishInstall() {
+    PassCheckpoint("finishing");
     RecordFinishingTargets();
     if (!profile_.SetupCopyName.empty()) placement_->PlaceFile(profile_.SetupCopyName);
     RemoveStagingFolder(state_);
@@ -329,6 +336,7 @@ void TInstallationRun::FinishInstall() {
     state_.UninstallList.clear();
     if (display_.ShowStatus) display_.ShowStatus(profile_.InstallCaption);
     if (display_.Hide) display_.Hide();
+    PassCheckpoint("finished");
 }
 
 void TInstallationRun::CreateShortcutsWithProgress() {

@@ -2,6 +2,7 @@
 // (also for Esc and the close box), F1 for the text files, and the automatic start.
 #include "frontend/MainWindow.h"
 
+#include "engine/RunCheckpoints.h"
 #include "frontend/SetupOutcome.h"
 #include "platform/FormDialogs.h"
 #include "platform/Files.h"
@@ -11,6 +12,7 @@
 using namespace forms;
 
 void TInstF1::FormShow(TComponent&) {
+    PassCheckpoint("main window shown");
     if (Profile().AutoRun) Timer1.SetEnabled(true);
 }
 

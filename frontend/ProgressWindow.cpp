@@ -2,6 +2,7 @@
 // call; the run itself is in ProgressRun.cpp.
 #include "frontend/ProgressWindow.h"
 
+#include "engine/RunCheckpoints.h"
 #include "engine/RunPreparation.h"
 #include "profile/Profile.h"
 
@@ -41,7 +42,10 @@ void TInstF3::DesignControls() {
 
 // The run starts once, at the first activation; later activations (a message box that
 // closes) find it started.
-void TInstF3::FormShow(TComponent&) { RunInstallation(); }
+void TInstF3::FormShow(TComponent&) {
+    PassCheckpoint("progress window shown");
+    RunInstallation();
+}
 
 // The user cannot close the window; the run hides it, or the program ends.
 void TInstF3::FormCloseQuery(TComponent&, bool& canClose) { canClose = false; }

@@ -2,6 +2,7 @@
 // UTF-8 with backslashes as separators; the platform converts them for the system.
 #pragma once
 
+#include "platform/FileTimes.h"
 #include "platform/Stream.h"
 
 #include <cstdint>
@@ -33,6 +34,14 @@ public:
 
     // The file's last-write time as an MS-DOS date/time (date in the high half), local time.
     uint32_t DosFileTime();
+    // What an extraction gives a file it has written, through the stream that wrote it rather
+    // than by opening the file again: its modification time, as a UTC moment or as an MS-DOS
+    // date/time read in local time the way FileSetDate reads it, and the attributes the way
+    // FileSetAttr gives them (Files.h). Every byte must have been written first; the time
+    // goes before the attributes. False when the system refuses.
+    bool SetModificationTime(const platform::UtcFileTime& time);
+    bool SetDosModificationTime(uint32_t dosDateTime);
+    bool SetAttributes(uint32_t attributes);
     const std::string& FileName() const { return name_; }
 
 private:

@@ -37,6 +37,8 @@ public:
     // Writes pending bytes; raises EWriteError when the inner stream does not take them all,
     // or did not take all of an earlier write (bytes that Write had already accepted).
     void Close();
+    // The file beneath the buffer, when it is one (a file stream that the buffer owns).
+    virtual TFileStream* FileBeneath() { return nullptr; }
 
 protected:
     bool Refill();
@@ -78,6 +80,7 @@ public:
     ~TLFNFileStream() override;
     // The file underneath; move it only through this stream, which keeps track of its position.
     TFileStream& File() { return *file_; }
+    TFileStream* FileBeneath() override { return file_.get(); }
     uint32_t DosFileTime() { return file_->DosFileTime(); }
 
 private:

@@ -73,6 +73,12 @@ bool SetEntryTime(const std::string& path, const TZipHeaderInfo& entry, bool isF
                     : platform::FileSetDate(path, entry.FileDateTime);
 }
 
+bool SetEntryTime(TFileStream& file, const TZipHeaderInfo& entry) {
+    if (const std::optional<platform::UtcFileTime> utc = StoredUtcTime(entry.ExtraField))
+        return file.SetModificationTime(*utc);
+    return file.SetDosModificationTime(entry.FileDateTime);
+}
+
 platform::LocalClock EntryLocalClock(const TZipHeaderInfo& entry) {
     if (const std::optional<platform::UtcFileTime> utc = StoredUtcTime(entry.ExtraField))
         if (std::optional<platform::LocalClock> local = platform::LocalClockOf(*utc)) return *local;

@@ -5,6 +5,7 @@
 // the MS-DOS time read as local time.
 #pragma once
 
+#include "platform/FileStream.h"
 #include "platform/FileTimes.h"
 #include "zip/ZipHeaderInfo.h"
 
@@ -19,6 +20,8 @@ std::optional<platform::UtcFileTime> StoredUtcTime(std::string_view extraField);
 // Gives the file (or the folder) at path the entry's modification time. A file with only an
 // MS-DOS time takes it through FileSetDate, as the design has it.
 bool SetEntryTime(const std::string& path, const TZipHeaderInfo& entry, bool isFolder);
+// The same for a file that the extraction still holds open, every byte written.
+bool SetEntryTime(TFileStream& file, const TZipHeaderInfo& entry);
 
 // The entry's time in local calendar fields, as the extraction will set it.
 platform::LocalClock EntryLocalClock(const TZipHeaderInfo& entry);

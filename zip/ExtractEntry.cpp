@@ -18,6 +18,7 @@
 #include "zip/ZipRecords.h"
 
 #include <optional>
+#include <utility>
 
 using namespace zipformat;
 
@@ -85,8 +86,7 @@ void TVCLUnZip::ExtractEntry(int index) {
     std::unique_ptr<TS_BufferStream> output = CreateOutput(index, destFile);
     if (!output) return;
     const bool ranPastSize = DecodeToOutput(*output);
-    output.reset();
-    CheckCRC(index, destFile, ranPastSize);
+    CheckCRC(index, destFile, ranPastSize, std::move(output));
 }
 
 // Positions the archive at the entry's data, on the part that holds it. The local header
@@ -248,26 +248,31 @@ void TVCLUnZip::DecodeEntryData() {
     }
 }
 
-// The time goes first: once the attributes have made the file read-only, it could not be
-// set any more.
-void TVCLUnZip::FinishFile(const std::string& destFile) {
-    if (TestMode) return;
-    SetEntryTime(destFile, currentEntry_, false);
-    if (RetainAttributes) platform::FileSetAttr(destFile, AttributesOfWrittenFile(currentEntry_));
+// The time and the attributes go through the stream that wrote the file, which spares
+// opening it twice more; the time first, as a file made read-only by its attributes could
+// not take it any more.
+void TVCLUnZip::FinishFile(TS_BufferStream& output) {
+    TFileStream* file = output.FileBeneath();
+    if (TestMode || !file) return;
+    SetEntryTime(*file, currentEntry_);
+    if (RetainAttributes) file->SetAttributes(AttributesOfWrittenFile(currentEntry_));
 }
 
-// A matching CRC finishes the file and reports it. A mismatch deletes it (before any
-// attribute could make it read-only): for an encrypted entry OnBadPassword may offer a
+// A matching CRC finishes the file through its output, closes it and reports it. A mismatch
+// closes and deletes it (before any attribute could make it read-only): for an encrypted entry OnBadPassword may offer a
 // password to try the entry again, otherwise the entry counts as not extracted. Data that
 // ran past the stated size is reported as such, not as the CRC of what fitted.
-void TVCLUnZip::CheckCRC(int index, const std::string& destFile, bool ranPastSize) {
+void TVCLUnZip::CheckCRC(int index, const std::string& destFile, bool ranPastSize,
+                         std::unique_ptr<TS_BufferStream> output) {
     const TZipHeaderInfo& entry = currentEntry_;
     const uint32_t calculated = ~decode_->RunningCRC;
     if (calculated == entry.CRC32) {
-        FinishFile(destFile);
+        FinishFile(*output);
+        output.reset();
         if (OnEndUnZip) OnEndUnZip(*this, index, destFile);
         return;
     }
+    output.reset();
     if (entry.IsEncrypted()) {
         std::string newPassword = Password;
         if (OnBadPassword) OnBadPassword(*this, index, newPassword);

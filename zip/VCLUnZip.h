@@ -223,8 +223,9 @@ private:
     bool GoOnAfterCreateError(int index, const std::string& path, const std::string& message);
     bool DecodeToOutput(TS_BufferStream& output);
     void DecodeEntryData();
-    void FinishFile(const std::string& destFile);
-    void CheckCRC(int index, const std::string& destFile, bool ranPastSize);
+    void FinishFile(TS_BufferStream& output);
+    void CheckCRC(int index, const std::string& destFile, bool ranPastSize,
+                  std::unique_ptr<TS_BufferStream> output);
     void SkipEntry(TSkipReason reason, int index);
 
     std::string zipName_;

@@ -7,9 +7,11 @@
 
 #include "platform/Exceptions.h"
 #include "platform/posix/DosTime.h"
+#include "platform/posix/FileModes.h"
 #include "platform/posix/PosixPath.h"
 
 #include <cerrno>
+#include <ctime>
 #include <system_error>
 
 #include <fcntl.h>
@@ -119,4 +121,34 @@ uint32_t TFileStream::DosFileTime() {
     struct stat info {};
     if (fstat(handle_->fd, &info) != 0) return 0;
     return platform::posix::UnixTimeToDosDateTime(info.st_mtime);
+}
+
+namespace {
+
+// The access time stays.
+bool SetWriteTime(int fd, std::time_t seconds, long nanoseconds) {
+    struct timespec times[2] {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = seconds;
+    times[1].tv_nsec = nanoseconds;
+    return futimens(fd, times) == 0;
+}
+
+}  // namespace
+
+bool TFileStream::SetModificationTime(const platform::UtcFileTime& time) {
+    const auto seconds = static_cast<std::time_t>(time.UnixSeconds);
+    if (static_cast<int64_t>(seconds) != time.UnixSeconds) return false;
+    return SetWriteTime(handle_->fd, seconds, static_cast<long>(time.Nanoseconds));
+}
+
+bool TFileStream::SetDosModificationTime(uint32_t dosDateTime) {
+    if (!platform::posix::IsValidDosDateTime(dosDateTime)) return false;
+    return SetWriteTime(handle_->fd, platform::posix::DosDateTimeToUnixTime(dosDateTime), 0);
+}
+
+bool TFileStream::SetAttributes(uint32_t attributes) {
+    struct stat info {};
+    if (platform::posix::UnixModeOf(attributes) == 0 && fstat(handle_->fd, &info) != 0) return false;
+    return fchmod(handle_->fd, platform::posix::PermissionsFor(attributes, info.st_mode)) == 0;
 }

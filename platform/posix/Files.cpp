@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 
 #include "platform/posix/DosTime.h"
+#include "platform/posix/FileModes.h"
 #include "platform/posix/PosixPath.h"
 
 #include <cerrno>
@@ -20,9 +21,9 @@ namespace {
 
 using posix::ToSystemPath;
 
-constexpr uint32_t kDosReadOnly = 0x01;
-constexpr mode_t kPermissionBits = 0777;
-constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+using posix::PermissionsFor;
+using posix::UnixModeOf;
+using posix::WriteBits;
 
 bool StatOf(const std::string& systemPath, struct stat& info) {
     return stat(systemPath.c_str(), &info) == 0;
@@ -35,15 +36,6 @@ bool IsFolder(const std::string& systemPath) {
 
 bool MakeFolder(const std::string& systemPath) {
     return mkdir(systemPath.c_str(), 0777) == 0 || (errno == EEXIST && IsFolder(systemPath));
-}
-
-mode_t UnixModeOf(uint32_t attributes) { return static_cast<mode_t>(attributes >> 16); }
-
-mode_t PermissionsFor(uint32_t attributes, mode_t current) {
-    const mode_t unixMode = UnixModeOf(attributes);
-    if (unixMode != 0) return unixMode & kPermissionBits;
-    if (attributes & kDosReadOnly) return current & kPermissionBits & ~kWriteBits;
-    return (current & kPermissionBits) | S_IWUSR;
 }
 
 }  // namespace
@@ -90,7 +82,7 @@ bool FileSetDate(const std::string& path, uint32_t dosDateTime) {
     const std::string systemPath = ToSystemPath(path);
     struct stat info {};
     if (!StatOf(systemPath, info) || !S_ISREG(info.st_mode)) return false;
-    if ((info.st_mode & kWriteBits) == 0) return false;
+    if ((info.st_mode & WriteBits) == 0) return false;
     if (!posix::IsValidDosDateTime(dosDateTime)) return false;
     struct timespec times[2] {};
     times[0].tv_nsec = UTIME_OMIT;  // access time stays

@@ -6,6 +6,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/win32/DosTime.h"
+#include "platform/win32/FileAttributes.h"
 #include "platform/win32/WideText.h"
 
 #include <windows.h>
@@ -104,4 +105,21 @@ uint32_t TFileStream::DosFileTime() {
     FILETIME written{};
     if (!GetFileTime(handle_->file, nullptr, nullptr, &written)) return 0;
     return platform::win32::LocalDosDateTime(written).value_or(0);
+}
+
+bool TFileStream::SetModificationTime(const platform::UtcFileTime& time) {
+    const std::optional<FILETIME> written = platform::win32::FileTimeOf(time);
+    return written && SetFileTime(handle_->file, nullptr, nullptr, &*written) != 0;
+}
+
+bool TFileStream::SetDosModificationTime(uint32_t dosDateTime) {
+    const std::optional<FILETIME> written = platform::win32::UniversalFromLocalDos(dosDateTime);
+    return written && SetFileTime(handle_->file, nullptr, nullptr, &*written) != 0;
+}
+
+// Times of zero in the basic information leave the times as they are.
+bool TFileStream::SetAttributes(uint32_t attributes) {
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = platform::win32::SettableAttributesOf(attributes);
+    return SetFileInformationByHandle(handle_->file, FileBasicInfo, &basic, sizeof basic) != 0;
 }

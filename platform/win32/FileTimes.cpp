@@ -11,19 +11,7 @@
 namespace platform {
 namespace {
 
-constexpr int64_t kTicksPerSecond = 10000000;              // FILETIME counts 100 ns steps
-constexpr int64_t kSecondsFrom1601To1970 = 11644473600;    // the FILETIME epoch to the Unix one
-constexpr int64_t kLastFileTimeSecond = INT64_MAX / kTicksPerSecond - kSecondsFrom1601To1970 - 1;
-
-std::optional<FILETIME> FileTimeOf(const UtcFileTime& time) {
-    if (time.UnixSeconds < -kSecondsFrom1601To1970 || time.UnixSeconds > kLastFileTimeSecond) return std::nullopt;
-    const auto ticks = static_cast<uint64_t>((time.UnixSeconds + kSecondsFrom1601To1970) * kTicksPerSecond +
-                                             time.Nanoseconds / 100);
-    FILETIME result{};
-    result.dwLowDateTime = static_cast<DWORD>(ticks);
-    result.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
-    return result;
-}
+using win32::FileTimeOf;
 
 bool SetWriteTime(const std::string& path, const FILETIME& time) {
     const HANDLE file = CreateFileW(win32::WidePath(path).c_str(), FILE_WRITE_ATTRIBUTES,

@@ -1,9 +1,9 @@
 // File and folder operations on Windows through the W functions. Attributes keep only the
-// MS-DOS bits that a file may carry (read-only, hidden, system, archive): archives made on
-// Unix store a mode in the high half of the same value, which means nothing here.
+// MS-DOS bits that a file may carry (FileAttributes.h).
 #include "platform/Files.h"
 
 #include "platform/win32/DosTime.h"
+#include "platform/win32/FileAttributes.h"
 #include "platform/win32/FileSearch.h"
 #include "platform/win32/WideText.h"
 
@@ -20,9 +20,6 @@ using win32::WidePath;
 
 // A search for a plain file passes over these.
 constexpr DWORD kNotPlainFile = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
-
-constexpr DWORD kSettableAttributes =
-    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 
 DWORD AttributesOf(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
 
@@ -69,9 +66,7 @@ bool CreateFolder(const std::string& path) { return CreateDirectoryW(WidePath(pa
 bool DeleteFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) != 0; }
 
 bool FileSetAttr(const std::string& path, uint32_t attributes) {
-    DWORD settable = attributes & kSettableAttributes;
-    if (settable == 0) settable = FILE_ATTRIBUTE_NORMAL;
-    return SetFileAttributesW(WidePath(path).c_str(), settable) != 0;
+    return SetFileAttributesW(WidePath(path).c_str(), win32::SettableAttributesOf(attributes)) != 0;
 }
 
 bool FileSetDate(const std::string& path, uint32_t dosDateTime) {
