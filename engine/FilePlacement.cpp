@@ -8,6 +8,7 @@
 #include "engine/RunFiles.h"
 #include "platform/FileMoves.h"
 #include "platform/Files.h"
+#include "platform/LocaleText.h"
 #include "platform/RestartDeletions.h"
 #include "profile/AsciiText.h"
 #include "profile/MessageFormat.h"
@@ -47,7 +48,7 @@ bool FilePlacement::PlaceFile(std::string_view fullName) {
     // An uninstallation before may have left this file (or its folder) to be deleted at the
     // next restart, which would delete the new installation's copy: that deletion is taken
     // back first, and one that stays makes the file fail like a target in use.
-    if (!systemEntry && !platform::CancelDeletionAtRestart(target)) {
+    if (!systemEntry && MayBeDeletedAtRestart(target) && !platform::CancelDeletionAtRestart(target)) {
         state_.NotUpdatedFiles += ReportItem(target);
         platform::DeleteFile(staged);
         return true;
@@ -60,6 +61,19 @@ bool FilePlacement::PlaceFile(std::string_view fullName) {
     state_.UninstallList.push_back(target);
     if (!keptUserCopy) state_.PlacedFiles.push_back(target);
     return true;
+}
+
+void FilePlacement::KnowDeletionsAtRestart(const std::vector<std::string>& paths) {
+    deletionsAtRestart_.emplace();
+    for (const std::string& path : paths) deletionsAtRestart_->push_back(platform::UpperCaseText(path));
+}
+
+bool FilePlacement::MayBeDeletedAtRestart(const std::string& target) const {
+    if (!deletionsAtRestart_) return true;
+    if (deletionsAtRestart_->empty()) return false;
+    const std::string upperTarget = platform::UpperCaseText(target);
+    return std::any_of(deletionsAtRestart_->begin(), deletionsAtRestart_->end(),
+                       [&](const std::string& path) { return DeletionTakes(path, upperTarget); });
 }
 
 // An existing system file stays unless the staged copy is strictly newer, at the two-second

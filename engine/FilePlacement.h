@@ -14,8 +14,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/PlacementJournal.h"
 #include "engine/RunState.h"
@@ -40,8 +42,13 @@ public:
     // Where PlaceFile would put the entry; empty when the rules leave it out or its name
     // cannot be placed.
     std::string TargetOf(std::string_view fullName) const;
+    // The paths that the system will delete at the next restart, as the run read them before
+    // a part: a target that none of them takes is placed without asking the system's list
+    // again. Until this is called, every placement asks.
+    void KnowDeletionsAtRestart(const std::vector<std::string>& paths);
 
 private:
+    bool MayBeDeletedAtRestart(const std::string& target) const;
     bool KeepsNewerSystemFile(const std::string& staged, const std::string& target) const;
     void PrepareTargetFolder(const std::string& target);
     // Both true when the file is in place afterwards; false after reporting the failure.
@@ -54,4 +61,5 @@ private:
     TRunState& state_;
     RetryQuestion askRetry_;
     TPlacementJournal* journal_;
+    std::optional<std::vector<std::string>> deletionsAtRestart_;  // upper case
 };

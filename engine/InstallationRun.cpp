@@ -7,6 +7,7 @@
 #include "engine/Completion.h"
 #include "engine/FileTypes.h"
 #include "engine/PartDigests.h"
+#include "engine/PlacementRules.h"
 #include "engine/RunCheckpoints.h"
 #include "engine/RunFiles.h"
 #include "engine/RunPreparation.h"
@@ -49,12 +50,6 @@ std::string SkipReasonText(TSkipReason reason) {
     case skipNoSuchPart: return "it lies on a part after the archive's last";
     default: return "it was passed over";
     }
-}
-
-// Whether a deletion at restart of a path would take target (the path is the target or a
-// folder that holds it); both in upper case.
-bool DeletionTakes(const std::string& upperPending, const std::string& upperTarget) {
-    return upperTarget == upperPending || upperTarget.rfind(upperPending + "\\", 0) == 0;
 }
 
 }  // namespace
@@ -240,6 +235,7 @@ void TInstallationRun::RecordPartTargets() {
     }
     journal_.RecordTargets(targets);
     const std::vector<std::string> pending = platform::PathsDeletedAtRestart();
+    placement_->KnowDeletionsAtRestart(pending);
     if (!pending.empty()) {
         std::vector<std::string> upperTargets;
         for (const std::string& target : targets) upperTargets.push_back(platform::UpperCaseText(target));
@@ -282,6 +278,7 @@ bool TInstallationRun::EveryEntryPlaced() {
 // group and the shortcuts, the uninstall log, the file types' registry values and the
 // entry in the list of installed programs as they are now.
 void TInstallationRun::RecordFinishingTargets() {
+    placement_->KnowDeletionsAtRestart(platform::PathsDeletedAtRestart());
     if (!profile_.SetupCopyName.empty()) {
         const std::string target = placement_->TargetOf(profile_.SetupCopyName);
         if (!target.empty()) journal_.RecordTarget(target);

@@ -60,3 +60,7 @@ std::string PlacementTarget(const TProductProfile& profile, std::string_view nam
     if (!safepath::IsSafeFileName(fileName)) return {};
     return root + "\\" + std::string(below);
 }
+
+bool DeletionTakes(const std::string& upperPending, const std::string& upperTarget) {
+    return upperTarget == upperPending || upperTarget.rfind(upperPending + "\\", 0) == 0;
+}

@@ -31,3 +31,7 @@ bool IsPreservedFile(const TProductProfile& profile, std::string_view name);
 // Where a staged entry (a name of StagedEntryName) is placed: below SystemDir for a system
 // entry, below InstallDir otherwise. Empty when no file name is left.
 std::string PlacementTarget(const TProductProfile& profile, std::string_view name);
+
+// Whether a deletion at restart of a path would take target (the path is the target or a
+// folder that holds it); both in upper case.
+bool DeletionTakes(const std::string& upperPending, const std::string& upperTarget);

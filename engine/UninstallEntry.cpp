@@ -4,10 +4,13 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <optional>
 
+#include "engine/RunFiles.h"
 #include "engine/UninstallLog.h"
 #include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "platform/LocaleText.h"
 #include "profile/CommandLineWords.h"
 
@@ -98,11 +101,20 @@ std::vector<platform::TEntryValue> UninstallEntryValues(const TProductProfile& p
     };
 }
 
+// One listing per folder rather than a search per file: a run of thousands of files asks
+// the system a few hundred times instead of thousands.
 std::uint64_t InstalledBytes(const std::vector<std::string>& paths) {
+    std::map<std::string, std::map<std::string, std::int64_t>> sizesByFolder;  // upper-case names
     std::uint64_t total = 0;
     for (const std::string& path : paths) {
-        const std::int64_t size = platform::FileSizeOf(path);
-        if (size > 0) total += static_cast<std::uint64_t>(size);
+        const std::string folder = ContainingFolder(path);
+        if (folder.empty()) continue;
+        auto [sizes, firstLook] = sizesByFolder.try_emplace(folder);
+        if (firstLook)
+            for (const platform::TFolderEntry& entry : platform::ListFolder(folder))
+                sizes->second[platform::UpperCaseText(entry.Name)] = entry.PlainFileSize;
+        const auto found = sizes->second.find(platform::UpperCaseText(path.substr(folder.size() + 1)));
+        if (found != sizes->second.end() && found->second > 0) total += static_cast<std::uint64_t>(found->second);
     }
     return total;
 }

@@ -1,8 +1,10 @@
 // What removing a folder tree asks of the system: the entries of one folder, hidden and
-// system ones included, and the removal of a folder that has become empty. Paths are UTF-8
+// system ones included, with the sizes of its plain files, and the removal of a folder that
+// has become empty. Paths are UTF-8
 // with backslashes; none of these raise.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ struct TFolderEntry {
     std::string Name;           // without the folder; never "." or ".."
     bool IsFolder = false;      // a real folder, whose entries can be listed in turn
     bool IsFolderLink = false;  // a link to a folder elsewhere: removed as a folder, never entered
+    int64_t PlainFileSize = -1; // as FileSizeOf (Files.h) gives it: -1 for what it passes over
 };
 
 // Every entry of the folder, whatever its attributes; empty when the folder cannot be read.

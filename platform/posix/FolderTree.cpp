@@ -32,9 +32,15 @@ private:
 
 bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
 
-bool IsRealFolder(const std::string& systemPath) {
+// The entry's kind and, for a regular file, its size.
+TFolderEntry EntryOf(const std::string& systemFolder, const char* name) {
+    TFolderEntry entry;
+    entry.Name = name;
     struct stat info {};
-    return lstat(systemPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (lstat((systemFolder + "/" + name).c_str(), &info) != 0) return entry;
+    entry.IsFolder = S_ISDIR(info.st_mode);
+    if (S_ISREG(info.st_mode)) entry.PlainFileSize = static_cast<int64_t>(info.st_size);
+    return entry;
 }
 
 }  // namespace
@@ -45,11 +51,7 @@ bool ReadFolder(const std::string& folder, std::vector<TFolderEntry>& entries) {
     FolderReader reader(systemFolder);
     if (!reader.IsOpen()) return false;
     while (const dirent* found = reader.Next()) {
-        if (IsDotEntry(found->d_name)) continue;
-        TFolderEntry entry;
-        entry.Name = found->d_name;
-        entry.IsFolder = IsRealFolder(systemFolder + "/" + entry.Name);
-        entries.push_back(entry);
+        if (!IsDotEntry(found->d_name)) entries.push_back(EntryOf(systemFolder, found->d_name));
     }
     return true;
 }

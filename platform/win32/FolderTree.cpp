@@ -23,6 +23,8 @@ TFolderEntry EntryOf(const WIN32_FIND_DATAW& found) {
     entry.Name = win32::WideToUtf8(found.cFileName);
     entry.IsFolder = folder && !link;
     entry.IsFolderLink = folder && link;
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY)) == 0)
+        entry.PlainFileSize = static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
     return entry;
 }
 
