@@ -63,6 +63,22 @@ bool FilePlacement::PlaceFile(std::string_view fullName) {
     return true;
 }
 
+std::string FilePlacement::DirectTargetOf(std::string_view fullName) {
+    const std::string name = StagedEntryName(fullName);
+    if (!journal_ || name.empty() || IsExcludedEntry(profile_, name) || IsSystemEntry(name) ||
+        IsPreservedFile(profile_, name))
+        return std::string();
+    std::string target = PlacementTarget(profile_, name);
+    if (target.empty() || !journal_->IsNewFile(target) || MayBeDeletedAtRestart(target)) return std::string();
+    PrepareTargetFolder(target);
+    return target;
+}
+
+void FilePlacement::TakeDirectFile(const std::string& target) {
+    state_.UninstallList.push_back(target);
+    state_.PlacedFiles.push_back(target);
+}
+
 void FilePlacement::KnowDeletionsAtRestart(const std::vector<std::string>& paths) {
     deletionsAtRestart_.emplace();
     for (const std::string& path : paths) deletionsAtRestart_->push_back(platform::UpperCaseText(path));

@@ -1,5 +1,6 @@
 // PlaceFile: moves one extracted file from the staging folder to its place and applies the
-// product's rules: excluded environments stay behind, SYSTEM\ entries go to the system folder
+// product's rules (a file that no earlier one stands in the way of may be written in its
+// place at once, DirectTargetOf): excluded environments stay behind, SYSTEM\ entries go to the system folder
 // (an existing file there only gives way to a newer one, except the forced libraries), target
 // folders are created and remembered, the user's preserved files are kept, and a target in
 // use is retried as long as the user asks. What could not be placed goes to the report;
@@ -46,6 +47,13 @@ public:
     // a part: a target that none of them takes is placed without asking the system's list
     // again. Until this is called, every placement asks.
     void KnowDeletionsAtRestart(const std::vector<std::string>& paths);
+    // Where the entry may be written at once rather than into the staging folder, with no
+    // move afterwards: its target, when that is an ordinary file of the installation (not a
+    // system file, not a preserved one) that the journal recorded as new and that no known
+    // deletion at restart takes. Makes the target's folder. Empty: the entry is staged.
+    std::string DirectTargetOf(std::string_view fullName);
+    // An entry written at once to its DirectTargetOf is in place: it joins the uninstall list.
+    void TakeDirectFile(const std::string& target);
 
 private:
     bool MayBeDeletedAtRestart(const std::string& target) const;

@@ -176,6 +176,7 @@ void TInstallationRun::CopySetupProgram() {
 // write, an entry passed over) ends the loop, and later parts are not read.
 bool TInstallationRun::ExtractParts() {
     unzip_.OnStartUnZipInfo = [this](TVCLUnZip&, int, int64_t, bool&) { RecordPartTargets(); };
+    unzip_.RedirectOutput = [this](int index, std::string& destFile) { return WriteDirectly(index, destFile); };
     unzip_.OnSkippingFile = [this](TVCLUnZip&, TSkipReason reason, const std::string& name, int) {
         if (failure_.empty()) failure_ = FormatText(EntryNotWrittenFormat, {name, unzip_.ZipName(), SkipReasonText(reason)});
     };
@@ -228,6 +229,7 @@ void TInstallationRun::ExtractPart(int part) {
 // the journal, with the deletions at restart that placing them would cancel.
 void TInstallationRun::RecordPartTargets() {
     written_.assign(static_cast<std::size_t>(unzip_.Count()), false);
+    directTargets_.assign(static_cast<std::size_t>(unzip_.Count()), std::string());
     std::vector<std::string> targets;
     for (int index = 0; index < unzip_.Count(); ++index) {
         std::string target = placement_->TargetOf(unzip_.FullName(index));
@@ -249,11 +251,28 @@ void TInstallationRun::RecordPartTargets() {
     PassCheckpoint("listed part " + std::to_string(currentPart_));
 }
 
+// An entry that no earlier file stands in the way of is written at its target at once,
+// where the journal's record of it as new already covers it: no staged copy to move.
+bool TInstallationRun::WriteDirectly(int index, std::string& destFile) {
+    if (index < 0 || static_cast<std::size_t>(index) >= directTargets_.size()) return false;
+    std::string target = placement_->DirectTargetOf(unzip_.FullName(index));
+    if (target.empty()) return false;
+    destFile = target;
+    directTargets_[static_cast<std::size_t>(index)] = std::move(target);
+    return true;
+}
+
 void TInstallationRun::EntryWritten(int fileIndex) {
     PassCheckpoint("written " + std::to_string(placedCount_ + 1));
     Status(profile_.CopyingSuffix);
     PassCheckpoint("placing " + std::to_string(placedCount_ + 1));
-    if (fileIndex >= 0 && static_cast<std::size_t>(fileIndex) < written_.size()) written_[fileIndex] = true;
+    const bool known = fileIndex >= 0 && static_cast<std::size_t>(fileIndex) < written_.size();
+    if (known) written_[static_cast<std::size_t>(fileIndex)] = true;
+    if (known && !directTargets_[static_cast<std::size_t>(fileIndex)].empty()) {
+        placement_->TakeDirectFile(directTargets_[static_cast<std::size_t>(fileIndex)]);
+        PassCheckpoint("placed " + std::to_string(++placedCount_));
+        return;
+    }
     const std::string name = unzip_.FullName(fileIndex);
     if (!placement_->PlaceFile(name)) {
         failure_ = FormatText(EntryNameRefusedFormat, {name, unzip_.ZipName()});

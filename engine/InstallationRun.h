@@ -74,6 +74,7 @@ private:
     bool ExtractParts();
     void ExtractPart(int part);
     void RecordPartTargets();
+    bool WriteDirectly(int index, std::string& destFile);
     bool EveryEntryPlaced();
     void RecordFinishingTargets();
     void FinishInstall();
@@ -101,6 +102,7 @@ private:
     int placedCount_ = 0;
     bool registered_ = false;       // the entry in the list of installed programs is written
     std::vector<bool> written_;     // per entry of the current part: reported written
+    std::vector<std::string> directTargets_;  // per entry of the current part: written in place
     std::string failure_;           // why the run fails, for the run log
     std::optional<TPayloadRecord> record_;  // of the payload, when setup.exe carries one
     std::string payloadFailure_;    // the payload does not match the record: shown instead of the data-read error

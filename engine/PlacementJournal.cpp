@@ -315,6 +315,10 @@ bool TPlacementJournal::Recorded(const std::string& path) const {
     return recorded_.count(platform::UpperCaseText(path)) > 0;
 }
 
+bool TPlacementJournal::IsNewFile(const std::string& path) const {
+    return newFiles_.count(platform::UpperCaseText(path)) > 0;
+}
+
 void TPlacementJournal::Remember(const std::string& path) { recorded_.insert(platform::UpperCaseText(path)); }
 
 void TPlacementJournal::Append(const std::string& record) { batch_ += record; }

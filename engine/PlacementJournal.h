@@ -126,6 +126,8 @@ public:
     // listing tells which targets are there already), so a batch of thousands of files costs
     // a listing per folder rather than a look per file.
     void RecordTargets(const std::vector<std::string>& paths);
+    // Whether the run recorded path as a file of its own making (none was there before it).
+    bool IsNewFile(const std::string& path) const;
     void RecordCancelledDeletion(const std::string& path);
     void RecordClassesValue(const std::string& key, bool keyExisted, const std::optional<std::string>& value);
     void RecordEntry(const std::string& name, bool existed, const std::vector<TValueBefore>& values);

@@ -65,7 +65,9 @@ void TVCLUnZip::ExtractEntry(int index) {
 
     const std::string destPath =
         safepath::DestinationFolder(destDir_, rootDir_, entry.Directory(), RecreateDirs);
-    if (RecreateDirs && !entry.Directory().empty() && !TestMode &&
+    std::string destFile = destPath + entry.FileName();
+    const bool redirected = !folderEntry && !TestMode && RedirectOutput && RedirectOutput(index, destFile);
+    if (RecreateDirs && !redirected && !entry.Directory().empty() && !TestMode &&
         !platform::DirectoryExists(destPath))
         platform::ForceDirectories(WithoutTrailingBackslash(destPath));
     if (folderEntry) {
@@ -73,7 +75,6 @@ void TVCLUnZip::ExtractEntry(int index) {
         return;
     }
 
-    std::string destFile = destPath + entry.FileName();
     if (entry.IsEncrypted() && !PasswordFits(index)) return;
     if (!HasDecoder(entry.CompressionMethod)) {
         SkipUnknownMethod(index);

@@ -136,6 +136,12 @@ public:
     // index order. An entry it declines is left to another component: it is not extracted,
     // reported or counted here. Unset (the default), every entry is this component's.
     std::function<bool(int FileIndex)> ClaimEntry;
+    // For a program that writes some entries straight to where they belong rather than below
+    // DestDir: when set, asked before each file entry is extracted, with the path it would be
+    // written to. It may give another path, in a folder that exists, and then returns true;
+    // every later step and event of the entry uses that path. Unset (the default), or
+    // returning false, the entry goes below DestDir.
+    std::function<bool(int FileIndex, std::string& DestFile)> RedirectOutput;
 
     // --- operations -------------------------------------------------------------------
     // Extracts the selected entries; returns the number extracted.
