@@ -12,6 +12,7 @@
 #include "zip/ZipRecords.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -201,8 +202,15 @@ std::unique_ptr<TS_BufferStream> TVCLUnZip::CreateOutputStream(const std::string
 
 // --- services to the decoders --------------------------------------------------------------
 
+// The queue is looked at before a refill once a few milliseconds have passed since the last
+// look: often enough that the windows answer and repaint at once, rarely enough that a
+// payload of thousands of small entries (a refill each) does not pay a look at every one.
 void TVCLUnZip::BeforeRefill() {
-    if (DoProcessMessages) platform::ProcessMessages();
+    if (!DoProcessMessages) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastMessagePump_ < MessagePumpInterval) return;
+    lastMessagePump_ = now;
+    platform::ProcessMessages();
 }
 
 // Data that runs on past the last part is cut short there.

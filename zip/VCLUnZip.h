@@ -10,6 +10,7 @@
 #include "zip/ZipHeaderInfo.h"
 #include "zip/decode/DecodeState.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -234,6 +235,8 @@ private:
                   std::unique_ptr<TS_BufferStream> output);
     void SkipEntry(TSkipReason reason, int index);
 
+    static constexpr std::chrono::milliseconds MessagePumpInterval{10};
+    std::chrono::steady_clock::time_point lastMessagePump_{};  // BeforeRefill's last look at the queue
     std::string zipName_;
     std::string destDir_;
     std::string rootDir_;
