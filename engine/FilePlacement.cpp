@@ -70,7 +70,9 @@ std::string FilePlacement::DirectTargetOf(std::string_view fullName) {
         return std::string();
     std::string target = PlacementTarget(profile_, name);
     if (target.empty() || !journal_->IsNewFile(target) || MayBeDeletedAtRestart(target)) return std::string();
-    PrepareTargetFolder(target);
+    // Whatever stands in the way (a folder of the file's name, a folder that cannot be made)
+    // is met by the staged way, which reports the file as not updated.
+    if (!PrepareTargetFolder(target) || !platform::PathIsAbsent(target)) return std::string();
     return target;
 }
 
@@ -102,15 +104,18 @@ bool FilePlacement::KeepsNewerSystemFile(const std::string& staged, const std::s
 }
 
 // Creates a missing target folder and remembers it (ASCII upper case, once) so that the
-// failure path can remove it again. Failures show up when the file is moved.
-void FilePlacement::PrepareTargetFolder(const std::string& target) {
+// failure path can remove it again. False when the folder is not there afterwards; the
+// staged way meets that when the file is moved.
+bool FilePlacement::PrepareTargetFolder(const std::string& target) {
     const std::string folder = ContainingFolder(target);
-    if (platform::DirectoryExists(folder) || !platform::ForceDirectories(folder)) return;
+    if (platform::DirectoryExists(folder)) return true;
+    if (!platform::ForceDirectories(folder)) return false;
     const std::string recorded = AsciiUpperCase(folder);
     const auto known = profile_.CreateDirs.Active();
     const bool listed = std::any_of(known.begin(), known.end(),
                                     [&](const std::string& dir) { return AsciiUpperCase(dir) == recorded; });
     if (!listed) profile_.CreateDirs.Add(recorded);  // a full list simply stops recording
+    return true;
 }
 
 bool FilePlacement::ReplaceTarget(const std::string& staged, const std::string& target) {

@@ -58,7 +58,7 @@ public:
 private:
     bool MayBeDeletedAtRestart(const std::string& target) const;
     bool KeepsNewerSystemFile(const std::string& staged, const std::string& target) const;
-    void PrepareTargetFolder(const std::string& target);
+    bool PrepareTargetFolder(const std::string& target);
     // Both true when the file is in place afterwards; false after reporting the failure.
     bool ReplaceTarget(const std::string& staged, const std::string& target);
     bool CreatePreservedFile(const std::string& staged, const std::string& target);

@@ -214,33 +214,37 @@ TEST_F(FilePlacementTest, PlacedFileTakesBackItsDeletionAtRestart) {
 }
 
 // With the deletions at restart read once before a part, a new target that none of them
-// takes is written in place at once; one that a deletion takes, a system file and a file
-// that an earlier one stands in the way of go through the staging folder, and placing the
-// first still takes its deletion back.
-TEST_F(FilePlacementTest, OnlyNewTargetsThatNoDeletionTakesAreWrittenInPlace) {
+// takes is written in place at once; one that a deletion takes, a system file, a file that
+// an earlier one stands in the way of and a name that a folder holds go through the staging
+// folder, and placing the first still takes its deletion back.
+TEST_F(FilePlacementTest, OnlyNewTargetsThatNothingStandsInTheWayOfAreWrittenInPlace) {
     const std::string taken = Installed("BIN\\prog.exe");
     const std::string fresh = Installed("DOC\\guide.txt");
     const std::string existing = Installed("old.txt");
+    const std::string folderInTheWay = Installed("data.txt");
     Write(existing, "old");
-    if (!platform::DeleteAtRestart(Installed("BIN"))) GTEST_SKIP() << "no deletions at restart on this system";
+    platform::ForceDirectories(folderInTheWay);
+    const bool deletions = platform::DeleteAtRestart(Installed("BIN"));
     TPlacementJournal journal;
     ASSERT_TRUE(journal.Start(Installed("~test.journal"), {}));
-    journal.RecordTargets({taken, fresh, existing});
+    journal.RecordTargets({taken, fresh, existing, folderInTheWay});
     ASSERT_TRUE(journal.WriteBatch());
     FilePlacement placement(profile(), state_, [this](const std::string& text) { return Answer(text); }, &journal);
     placement.KnowDeletionsAtRestart(platform::PathsDeletedAtRestart());
 
     EXPECT_EQ(placement.DirectTargetOf("DOC\\guide.txt"), fresh);
     EXPECT_TRUE(platform::DirectoryExists(Installed("DOC"))) << "the target's folder is made";
-    EXPECT_EQ(placement.DirectTargetOf("BIN\\prog.exe"), "");
     EXPECT_EQ(placement.DirectTargetOf("old.txt"), "");
+    EXPECT_EQ(placement.DirectTargetOf("data.txt"), "");
     EXPECT_EQ(placement.DirectTargetOf("system\\x.dll"), "");
-    Stage("BIN\\prog.exe", "new");
-    placement.PlaceFile("BIN\\prog.exe");
+    if (deletions) {
+        EXPECT_EQ(placement.DirectTargetOf("BIN\\prog.exe"), "");
+        Stage("BIN\\prog.exe", "new");
+        placement.PlaceFile("BIN\\prog.exe");
+        EXPECT_EQ(Read(taken), "new");
+        EXPECT_FALSE(IsDeletedAtRestart(Installed("BIN")));
+    }
     journal.Complete();
-
-    EXPECT_EQ(Read(taken), "new");
-    EXPECT_FALSE(IsDeletedAtRestart(Installed("BIN")));
 }
 
 TEST_F(FilePlacementTest, NamesExtractionDoesNotWriteAreIgnored) {
