@@ -4,6 +4,11 @@
 // MB/s of decoded output, so that the decoders can be compared with `unzip -tqq`, `7z t` and
 // bsdtar on the same archive without the cost of a disk.
 //
+// When built with libdeflate (MORVANE_HAVE_LIBDEFLATE), a second row decodes the same deflated
+// entries with that library, each into a buffer written once before timing (so that neither
+// side pays for page faults), with its CRC-32 over the result, and prints the ratio of our
+// processor time to its own: the fair peer for one Deflate stream.
+//
 // Usage: inflate_bench ARCHIVE.zip [RUNS]
 #include "platform/Stream.h"
 #include "zip/ZipExceptions.h"
@@ -19,6 +24,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#ifdef MORVANE_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 namespace {
 
@@ -110,6 +119,60 @@ uint64_t DecodeAll(decode::DecodeState& state, const std::vector<uint8_t>& file,
     return total;
 }
 
+// Best wall and processor seconds of runs calls of work.
+template <typename Work>
+void BestOf(int runs, Work work, double& bestWall, double& bestCpu) {
+    bestWall = 1e30;
+    bestCpu = 1e30;
+    for (int run = 0; run < runs; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        std::clock_t cpuStart = std::clock();
+        work();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        bestWall = std::min(bestWall, took.count());
+        bestCpu = std::min(bestCpu, static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+    }
+}
+
+#ifdef MORVANE_HAVE_LIBDEFLATE
+// The deflated entries decoded by libdeflate into memory, CRC-32 included; false when an
+// entry fails to decode or its CRC differs.
+bool DecodeAllWithLibdeflate(libdeflate_decompressor* d, const std::vector<uint8_t>& file,
+                             const std::vector<Entry>& entries, std::vector<uint8_t>& out) {
+    bool good = true;
+    for (const Entry& e : entries) {
+        if (e.method != 8) continue;
+        size_t produced = 0;
+        libdeflate_result r = libdeflate_deflate_decompress(d, file.data() + e.dataOffset, e.compressedSize,
+                                                            out.data(), out.size(), &produced);
+        good = good && r == LIBDEFLATE_SUCCESS && libdeflate_crc32(0, out.data(), produced) == e.crc;
+    }
+    return good;
+}
+
+// The libdeflate row and the ratio of ourCpu to its processor time.
+void CompareWithLibdeflate(const std::vector<uint8_t>& file, const std::vector<Entry>& entries, int runs,
+                           double ourCpu) {
+    uint32_t largest = 0;
+    uint64_t bytes = 0;
+    for (const Entry& e : entries)
+        if (e.method == 8) {
+            largest = std::max(largest, e.uncompressedSize);
+            bytes += e.uncompressedSize;
+        }
+    std::vector<uint8_t> out(largest + size_t{1}, 1);  // written once: its pages are in place
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    bool good = true;
+    double wall = 0, cpu = 0;
+    BestOf(runs, [&] { good = DecodeAllWithLibdeflate(d, file, entries, out) && good; }, wall, cpu);
+    libdeflate_free_decompressor(d);
+    std::printf("libdeflate: %.1f MB of deflated entries; best of %d runs: %.3f s wall (%.0f MB/s), "
+                "%.3f s processor (%.0f MB/s)%s\n",
+                bytes / 1e6, runs, wall, bytes / 1e6 / wall, cpu, bytes / 1e6 / cpu, good ? "" : "; DECODE FAILURES");
+    std::printf("ratio ours/libdeflate (processor time): %.2f\n", ourCpu / cpu);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,20 +191,16 @@ int main(int argc, char** argv) {
 
     decode::DecodeState state;
     // Wall time and processor time: on a shared machine the second shows the work done.
-    double bestWall = 1e30, bestCpu = 1e30;
+    double bestWall = 0, bestCpu = 0;
     uint64_t bytes = 0;
     int failures = 0;
-    for (int run = 0; run < runs; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        std::clock_t cpuStart = std::clock();
-        bytes = DecodeAll(state, file, entries, failures);
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        bestWall = std::min(bestWall, took.count());
-        bestCpu = std::min(bestCpu, static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
-    }
+    BestOf(runs, [&] { bytes = DecodeAll(state, file, entries, failures); }, bestWall, bestCpu);
     std::printf("%zu entries, %.1f MB decoded; best of %d runs: %.3f s wall (%.0f MB/s), "
                 "%.3f s processor (%.0f MB/s); CRC failures: %d\n",
                 entries.size(), bytes / 1e6, runs, bestWall, bytes / 1e6 / bestWall, bestCpu,
                 bytes / 1e6 / bestCpu, failures);
+#ifdef MORVANE_HAVE_LIBDEFLATE
+    CompareWithLibdeflate(file, entries, runs, bestCpu);
+#endif
     return failures == 0 ? 0 : 1;
 }
