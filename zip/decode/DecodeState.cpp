@@ -27,7 +27,7 @@ int32_t NextChunkSize(uint64_t bytesStillInFile, int32_t bufferSize) {
 }  // namespace
 
 DecodeState::DecodeState()
-    : Window(std::make_unique<uint8_t[]>(WindowBlockSize)),
+    : Window(std::make_unique<uint8_t[]>(WindowAllocationSize)),
       InBuffer(std::make_unique<uint8_t[]>(InBufferSize + 1)),
       OutBuffer(std::make_unique<uint8_t[]>(OutBufferSize + 1)),
       InPos(InBuffer.get()),

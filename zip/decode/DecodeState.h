@@ -19,6 +19,11 @@ namespace decode {
 
 constexpr int32_t WindowSize = 32768;        // history of Deflate and Implode
 constexpr int32_t WindowBlockSize = 32780;   // the history plus room for Shrink's tables
+// Inflate's linear history (InflateHistory.h): the history, a decode area of this many more
+// histories, and room for what a match copy writes past its end.
+constexpr int32_t InflateDecodeAreaHistories = 4;
+constexpr int32_t InflateAreaSize = (1 + InflateDecodeAreaHistories) * WindowSize + 512;
+constexpr int32_t WindowAllocationSize = InflateAreaSize > WindowBlockSize ? InflateAreaSize : WindowBlockSize;
 constexpr int32_t InBufferSize = 16000;      // compressed bytes read at a time
 constexpr int32_t OutBufferSize = 16000;     // decoded bytes written at a time
 
@@ -99,7 +104,7 @@ struct DecodeState {
     void CheckNothingPastStatedSize() const;
 
     // --- the work area (one per run) ----------------------------------------------------
-    std::unique_ptr<uint8_t[]> Window;     // WindowBlockSize bytes
+    std::unique_ptr<uint8_t[]> Window;     // WindowAllocationSize bytes
     std::unique_ptr<uint8_t[]> InBuffer;   // InBufferSize + 1 bytes
     std::unique_ptr<uint8_t[]> OutBuffer;  // OutBufferSize + 1 bytes
 

@@ -1,25 +1,28 @@
 // Inflate: the decoder of compression method 8 (Deflate, RFC 1951).
 //
-// Decoded bytes go into the 32768-byte circular history in Window, which is handed to the
-// output each time it fills up and once at the end. Every block builds its decode tables
-// (fixed ones anew for each fixed block), decodes, and releases them. Damaged data ends the
-// entry silently; the caller's CRC comparison reports it.
+// Decoded bytes go into the linear history of InflateHistory, which hands each 32768 bytes
+// to the output as they are complete, and the rest at the end. Every block builds its decode
+// tables (fixed ones anew for each fixed block), decodes, and releases them. Damaged data ends
+// the entry silently; the caller's CRC comparison reports it.
 //
-// Speed: most symbols are decoded by FastLoop, which runs while at least sixteen compressed
-// bytes sit in InBuffer. It looks codes up in a copy of the first-level tables packed into
-// four bytes an entry (a quarter of the cache lines of the builder's entries), and follows
-// the builder's sub-tables only for the few longer codes. It keeps the bit buffer, its count and the history position in
+// Speed: most symbols are decoded by the fast loop, which runs while at least sixteen
+// compressed bytes sit in InBuffer and the next hand-over is not yet due. It looks codes up
+// in packed copies of the tables (PackedDecodeTable.h: one 32-bit load gives a code's bits,
+// its extra bits and its value), keeps the bit buffer, its count and the output position in
 // locals, tops the bit buffer up to 56 or more bits with one eight-byte load per symbol (and
-// one more before a distance), decodes up to three literals per refill, and copies
-// matches in eight-byte pieces where source and destination allow. It never reaches
-// past InBuffer, so it causes no refill; near the end of a buffer the decoder continues
-// symbol by symbol through the byte-wise reader, which refills (and pumps messages, reads
-// the next part, or meets the end of the data) exactly when a byte-at-a-time reader would.
+// one more before a distance), decodes up to three literals per refill, and copies matches
+// in 16-byte pieces. Where the processor has BMI2 (checked at run time), a copy of the loop
+// compiled for it extracts bit fields with its shifts and masks. The loop never reaches past
+// InBuffer, so it causes no refill; near the end of a buffer the decoder continues symbol by
+// symbol through the byte-wise reader and the builder's tables, which refills (and pumps
+// messages, reads the next part, or meets the end of the data) exactly when a
+// byte-at-a-time reader would.
 #include "zip/decode/DecodeState.h"
 #include "zip/decode/DecodeTable.h"
 #include "zip/decode/DeflateFormat.h"
 #include "zip/decode/InflateBits.h"
 #include "zip/decode/InflateHistory.h"
+#include "zip/decode/PackedDecodeTable.h"
 
 #include <algorithm>
 #include <array>
@@ -47,35 +50,146 @@ enum BlockStatus : int { BlockOk = 0, BlockBadData = 1, BlockBadFormat = 2, Bloc
 enum class HuffmanResult { MoreSymbols, EndOfBlock, BadData };
 
 constexpr int FastInputBytes = 2 * InflateBitReader::FillBytes;
-// First-level literals the fast loop takes from one refill (see FastLoop).
-constexpr int LiteralsPerRefill = 3;
 
-// A first-level entry without its sub-table pointer. Links and invalid codes keep only their
-// Op; the fast loop resolves them through the builder's table.
-struct PackedEntry {
-    uint8_t Op;
-    uint8_t Bits;
-    uint16_t Value;
+// The fast loop's state, taken from and given back to the reader and the history.
+struct FastCursor {
+    uint64_t bits;
+    unsigned count;
+    const uint8_t* in;
+    const uint8_t* inLimit;  // the loop starts a symbol only up to it
+    uint8_t* out;
+    uint8_t* outLimit;       // and only below it: the next hand-over
 };
-static_assert(sizeof(PackedEntry) == 4);
 
-inline PackedEntry Packed(const DecodeEntry& entry) {
-    return {entry.Op, entry.Bits, entry.Op > OpLiteral ? uint16_t{0} : entry.Value};
+struct FastTables {
+    const uint32_t* literals;
+    const uint32_t* distances;
+    uint64_t literalMask;
+    uint64_t distanceMask;
+};
+
+// Tops the bit buffer up to 56 or more bits from in, which must have eight bytes left.
+inline void Refill(uint64_t& bits, unsigned& count, const uint8_t*& in) {
+    bits |= LoadLittleEndian64(in) << count;
+    in += (63 - count) >> 3;
+    count |= 56;
 }
 
-// Follows the link entries from a first-level entry and consumes the code's bits; null for
-// an invalid code. The bits for every level must be in the buffer already.
-inline const DecodeEntry* ResolveCode(const DecodeEntry* t, uint64_t& bits, unsigned& count) {
-    while (t->Op > OpLiteral) {
-        if (t->Op == OpInvalid) return nullptr;
-        bits >>= t->Bits;
-        count -= t->Bits;
-        t = t->Next + (bits & LowBits(t->Op - OpLiteral));
+inline void Drop(uint64_t& bits, unsigned& count, uint32_t entry) {
+    bits >>= packed::DropCount(entry);
+    count -= packed::DropCount(entry);
+}
+
+// The value of a length or distance entry: its base plus the extra bits above its code.
+inline uint32_t BasePlusExtra(uint64_t bits, uint32_t entry) {
+    const uint32_t extra = static_cast<uint32_t>(bits & LowBits(packed::DropCount(entry))) >> packed::CodeBits(entry);
+    return packed::Value(entry) + extra;
+}
+
+// The entry of a sub-table that the link entry (its bits dropped already) leads to.
+inline uint32_t FollowLink(const uint32_t* table, uint32_t link, uint64_t bits) {
+    return table[packed::Value(link) + (bits & LowBits(packed::CodeBits(link)))];
+}
+
+// Symbols while the cursor is inside its limits. A literal found at the first level takes
+// at most LiteralLookupBits (10) bits: after two of them the 56 bits still hold a length
+// code with its extra bits (20), so up to three literals need no refill; a distance code
+// with its extra bits (28) gets a refill of its own.
+__attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor& c, const FastTables& t) {
+    using namespace packed;
+    uint64_t bits = c.bits;
+    unsigned count = c.count;
+    const uint8_t* in = c.in;
+    uint8_t* out = c.out;
+    HuffmanResult result = HuffmanResult::MoreSymbols;
+
+    while (in <= c.inLimit && out < c.outLimit) {
+        Refill(bits, count, in);
+        uint32_t entry = t.literals[bits & t.literalMask];
+        if (entry & LiteralFlag) {
+            Drop(bits, count, entry);
+            *out++ = static_cast<uint8_t>(entry >> ValueShift);
+            entry = t.literals[bits & t.literalMask];
+            if (entry & LiteralFlag) {
+                Drop(bits, count, entry);
+                *out++ = static_cast<uint8_t>(entry >> ValueShift);
+                entry = t.literals[bits & t.literalMask];
+                if (entry & LiteralFlag) {
+                    Drop(bits, count, entry);
+                    *out++ = static_cast<uint8_t>(entry >> ValueShift);
+                    continue;
+                }
+            }
+        }
+        if (entry & SpecialFlags) {
+            if (entry & LinkFlag) {
+                Drop(bits, count, entry);
+                entry = FollowLink(t.literals, entry, bits);
+                if (entry & LiteralFlag) {
+                    Drop(bits, count, entry);
+                    *out++ = static_cast<uint8_t>(entry >> ValueShift);
+                    continue;
+                }
+            }
+            if (entry & EndOfBlockFlag) {
+                Drop(bits, count, entry);
+                result = HuffmanResult::EndOfBlock;
+                break;
+            }
+            if (entry & SpecialFlags) {  // an invalid code
+                result = HuffmanResult::BadData;
+                break;
+            }
+        }
+        const uint32_t length = BasePlusExtra(bits, entry);
+        Drop(bits, count, entry);
+
+        Refill(bits, count, in);
+        entry = t.distances[bits & t.distanceMask];
+        if (entry & SpecialFlags) {
+            if (entry & LinkFlag) {
+                Drop(bits, count, entry);
+                entry = FollowLink(t.distances, entry, bits);
+            }
+            if (entry & SpecialFlags) {  // an invalid code, or no distance code at all
+                result = HuffmanResult::BadData;
+                break;
+            }
+        }
+        const uint32_t distance = BasePlusExtra(bits, entry);
+        Drop(bits, count, entry);
+        out = InflateHistory::CopyMatch(out, distance, length);
     }
-    bits >>= t->Bits;
-    count -= t->Bits;
-    return t;
+
+    c.bits = bits;
+    c.count = count;
+    c.in = in;
+    c.out = out;
+    return result;
 }
+
+HuffmanResult FastLoopPlain(FastCursor& c, const FastTables& t) { return FastLoopBody(c, t); }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same loop where the processor has BMI2: the variable shifts and the masks of the bit
+// fields become single instructions (shrx, bzhi) that leave the flags alone.
+__attribute__((target("bmi2"))) HuffmanResult FastLoopBmi2(FastCursor& c, const FastTables& t) {
+    return FastLoopBody(c, t);
+}
+
+using FastLoopFunction = HuffmanResult (*)(FastCursor&, const FastTables&);
+FastLoopFunction ChooseFastLoop() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("bmi2") ? FastLoopBmi2 : FastLoopPlain;
+}
+
+HuffmanResult FastLoop(FastCursor& c, const FastTables& t) {
+    static const FastLoopFunction chosen = ChooseFastLoop();
+    return chosen(c, t);
+}
+#else
+HuffmanResult FastLoop(FastCursor& c, const FastTables& t) { return FastLoopPlain(c, t); }
+#endif
 
 class Inflater {
 public:
@@ -105,18 +219,16 @@ private:
     int DecodeFixedBlock();
     int DecodeDynamicBlock();
     int ReadCodeLengths(const DecodeEntry* table, int lookupBits, uint8_t* lengths, int total);
-    int DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
+    int DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd, const FastTables* fast);
     HuffmanResult DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
-    HuffmanResult FastLoop(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
-    bool PackFirstLevels(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
-    PackedEntry NextCode(const PackedEntry* packed, const DecodeEntry* table, uint64_t mask,
-                         uint64_t& bits, unsigned& count);
+    HuffmanResult RunFastLoop(const FastTables& fast);
+    bool PackTables(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd, FastTables& fast);
 
     DecodeState& state_;
     InflateBitReader reader_;
     InflateHistory history_;
-    std::array<PackedEntry, 1u << LiteralLookupBits> packedLiterals_;
-    std::array<PackedEntry, 1u << DistanceLookupBits> packedDistances_;
+    std::array<uint32_t, packed::LiteralTableCapacity> packedLiterals_;
+    std::array<uint32_t, packed::DistanceTableCapacity> packedDistances_;
 };
 
 int Inflater::CopyStoredBlock() {
@@ -156,7 +268,12 @@ int Inflater::DecodeFixedBlock() {
                               DistanceExtraBits.data(), distances.first, bd);
     if (status > BuildIncomplete) return status;  // 30 of 32 codes: incomplete is expected
 
-    return DecodeHuffmanData(literals.first, distances.first, bl, bd);
+    const packed::FixedPackedTables* fixed = packed::FixedTables();
+    FastTables fast{};
+    if (fixed != nullptr) {
+        fast = {fixed->literals, fixed->distances, LowBits(fixed->literalBits), LowBits(fixed->distanceBits)};
+    }
+    return DecodeHuffmanData(literals.first, distances.first, bl, bd, fixed != nullptr ? &fast : nullptr);
 }
 
 int Inflater::DecodeDynamicBlock() {
@@ -190,7 +307,10 @@ int Inflater::DecodeDynamicBlock() {
                               DistanceExtraBits.data(), distances.first, bd);
     if (status != BuildComplete) return status;
 
-    return DecodeHuffmanData(literals.first, distances.first, bl, bd);
+    if (literals.first == nullptr) return BlockBadData;  // a literal/length code without any code
+    FastTables fast{};
+    const bool packed = PackTables(literals.first, distances.first, bl, bd, fast);
+    return DecodeHuffmanData(literals.first, distances.first, bl, bd, packed ? &fast : nullptr);
 }
 
 // The literal/length and distance code lengths, coded with the code-length code.
@@ -225,12 +345,12 @@ int Inflater::ReadCodeLengths(const DecodeEntry* table, int lookupBits, uint8_t*
     return BlockOk;
 }
 
-int Inflater::DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
+int Inflater::DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd,
+                                const FastTables* fast) {
     if (tl == nullptr) return BlockBadData;  // a literal/length code without any code
-    const bool fast = PackFirstLevels(tl, td, bl, bd);
     for (;;) {
         HuffmanResult result = HuffmanResult::MoreSymbols;
-        if (fast && state_.InCount >= FastInputBytes) result = FastLoop(tl, td, bl, bd);
+        if (fast != nullptr && state_.InCount >= FastInputBytes) result = RunFastLoop(*fast);
         if (result == HuffmanResult::MoreSymbols) {
             if (state_.OverranInput()) return BlockBadData;  // decoding filler bits
             result = DecodeSymbol(tl, td, bl, bd);
@@ -274,105 +394,24 @@ HuffmanResult Inflater::DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* t
     return HuffmanResult::MoreSymbols;
 }
 
-// The packed first levels for FastLoop; false when a table is wider than the room for them.
-// Accepted code sets never are (a complete set's shortest code has at most 8 bits, so the
-// builder keeps the requested widths); the guard leaves such tables to the plain path.
-bool Inflater::PackFirstLevels(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
-    if (bl > LiteralLookupBits || bd > DistanceLookupBits) return false;
-    std::transform(tl, tl + (size_t{1} << bl), packedLiterals_.begin(), Packed);
-    if (td != nullptr) std::transform(td, td + (size_t{1} << bd), packedDistances_.begin(), Packed);
+// The packed tables of a dynamic block for the fast loop; false (no fast loop) when they do
+// not fit, which accepted code sets never do.
+bool Inflater::PackTables(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd, FastTables& fast) {
+    if (!packed::PackDecodeTable(tl, bl, packedLiterals_.data(), packedLiterals_.size())) return false;
+    if (!packed::PackDecodeTable(td, bd, packedDistances_.data(), packedDistances_.size())) return false;
+    fast = {packedLiterals_.data(), packedDistances_.data(), LowBits(tl != nullptr ? bl : 0),
+            LowBits(td != nullptr ? bd : 0)};
     return true;
 }
 
-// The next code's entry, its bits consumed: from the packed first level, or for a longer code
-// through the builder's sub-tables; Op is OpInvalid for an invalid code.
-inline PackedEntry Inflater::NextCode(const PackedEntry* packed, const DecodeEntry* table, uint64_t mask,
-                                      uint64_t& bits, unsigned& count) {
-    const uint64_t index = bits & mask;
-    const PackedEntry entry = packed[index];
-    if (entry.Op <= OpLiteral) {
-        bits >>= entry.Bits;
-        count -= entry.Bits;
-        return entry;
-    }
-    const DecodeEntry* t = ResolveCode(table + index, bits, count);
-    return t != nullptr ? Packed(*t) : PackedEntry{OpInvalid, 0, 0};
-}
-
-// Tops the bit buffer up to 56 or more bits from in, which must have eight bytes left.
-inline void Refill(uint64_t& bits, unsigned& count, const uint8_t*& in) {
-    bits |= LoadLittleEndian64(in) << count;
-    in += (63 - count) >> 3;
-    count |= 56;
-}
-
-// Symbols while at least FastInputBytes compressed bytes are in InBuffer: enough for the
-// refill at the start of a symbol and the one before its distance.
-HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
-    const uint8_t* in = state_.InPos;
-    const uint8_t* const inEnd = in + state_.InCount;
-    uint64_t bits = reader_.Bits();
-    unsigned count = reader_.Count();
-    uint32_t w = history_.Position();
-    uint8_t* const window = state_.Window.get();
-    const uint64_t literalMask = LowBits(bl);
-    const uint64_t distanceMask = LowBits(bd);
-    const PackedEntry* const literals = packedLiterals_.data();
-    const PackedEntry* const distances = packedDistances_.data();
-    HuffmanResult result = HuffmanResult::MoreSymbols;
-
-    while (inEnd - in >= FastInputBytes) {
-        Refill(bits, count, in);
-        // A literal found at the first level takes at most LiteralLookupBits (10): after
-        // two such literals the 56 bits still hold a length code with its extra bits, so
-        // up to three literals need no refill.
-        int literalsTaken = 0;
-        const PackedEntry* t = literals + (bits & literalMask);
-        while (t->Op == OpLiteral) {
-            bits >>= t->Bits;
-            count -= t->Bits;
-            window[w] = static_cast<uint8_t>(t->Value);
-            if (++w == WindowSize) w = history_.Wrap();
-            if (++literalsTaken == LiteralsPerRefill) break;
-            t = literals + (bits & literalMask);
-        }
-        if (literalsTaken == LiteralsPerRefill) continue;
-        const PackedEntry code = NextCode(literals, tl, literalMask, bits, count);
-        if (code.Op == OpInvalid) {
-            result = HuffmanResult::BadData;
-            break;
-        }
-        if (code.Op == OpLiteral) {
-            window[w] = static_cast<uint8_t>(code.Value);
-            if (++w == WindowSize) w = history_.Wrap();
-            continue;
-        }
-        if (code.Op == OpEndOfBlock) {
-            result = HuffmanResult::EndOfBlock;
-            break;
-        }
-        uint32_t length = code.Value + static_cast<uint32_t>(bits & LowBits(code.Op));
-        bits >>= code.Op;
-        count -= code.Op;
-
-        if (td == nullptr) {
-            result = HuffmanResult::BadData;
-            break;
-        }
-        Refill(bits, count, in);  // a distance code and its extra bits: up to 28
-        const PackedEntry far = NextCode(distances, td, distanceMask, bits, count);
-        if (far.Op == OpInvalid) {
-            result = HuffmanResult::BadData;
-            break;
-        }
-        uint32_t distance = far.Value + static_cast<uint32_t>(bits & LowBits(far.Op));
-        bits >>= far.Op;
-        count -= far.Op;
-        w = history_.CopyAt(w, distance, length);
-    }
-
-    reader_.Resume(bits, count, in);
-    history_.SetPosition(w);
+// The fast loop from the reader's and the history's state, up to sixteen bytes before the
+// end of InBuffer or the next hand-over, and their state back.
+HuffmanResult Inflater::RunFastLoop(const FastTables& fast) {
+    FastCursor c{reader_.Bits(), reader_.Count(), state_.InPos, state_.InPos + state_.InCount - FastInputBytes,
+                 history_.Out(), history_.HandOffPoint()};
+    HuffmanResult result = FastLoop(c, fast);
+    reader_.Resume(c.bits, c.count, c.in);
+    history_.SetOut(c.out);
     return result;
 }
 
