@@ -37,7 +37,9 @@ using namespace inflate;
 // first level, small enough that the tables stay in the first-level cache.
 constexpr int LiteralLookupBits = 10;
 constexpr int DistanceLookupBits = 8;
-static_assert(3 * LiteralLookupBits + 15 + 5 <= 56, "FastLoop: three literals and a length per refill");
+static_assert(LiteralLookupBits == packed::LiteralTableBits && DistanceLookupBits == packed::DistanceTableBits,
+              "dynamic tables pack as they are built");
+static_assert(3 * packed::LiteralTableBits + 15 + 5 <= 56, "FastLoop: three literals and a length per refill");
 constexpr int FixedLiteralLookupBits = 7;
 constexpr int FixedDistanceLookupBits = 5;
 constexpr int CodeLengthLookupBits = 7;
@@ -62,22 +64,28 @@ struct FastCursor {
 };
 
 struct FastTables {
-    const uint32_t* literals;
-    const uint32_t* distances;
-    uint64_t literalMask;
-    uint64_t distanceMask;
+    const uint32_t* literals;   // packed::LiteralTableBits wide
+    const uint32_t* distances;  // packed::DistanceTableBits wide
 };
+constexpr uint64_t LiteralIndexMask = (uint64_t{1} << packed::LiteralTableBits) - 1;
+constexpr uint64_t DistanceIndexMask = (uint64_t{1} << packed::DistanceTableBits) - 1;
+
+// The fast loop's bit count: only its low byte counts (0 to 63); the bits above are whatever
+// whole entries subtracted there. Dropping an entry's bits subtracts the whole entry, whose
+// low byte is its drop count and never more than the count, so no borrow reaches the low
+// byte; shifts take the low six bits as the processor does.
+inline unsigned CountOf(unsigned count) { return count & 0xFF; }
 
 // Tops the bit buffer up to 56 or more bits from in, which must have eight bytes left.
 inline void Refill(uint64_t& bits, unsigned& count, const uint8_t*& in) {
-    bits |= LoadLittleEndian64(in) << count;
-    in += (63 - count) >> 3;
+    bits |= LoadLittleEndian64(in) << (count & 63);
+    in += (~count & 63) >> 3;  // 63 - count, over 8: the whole bytes that fit
     count |= 56;
 }
 
 inline void Drop(uint64_t& bits, unsigned& count, uint32_t entry) {
-    bits >>= packed::DropCount(entry);
-    count -= packed::DropCount(entry);
+    bits >>= entry & 63;  // packed::DropCount(entry): below 64
+    count -= entry;
 }
 
 // The value of a length or distance entry: its base plus the extra bits above its code.
@@ -91,32 +99,41 @@ inline uint32_t FollowLink(const uint32_t* table, uint32_t link, uint64_t bits) 
     return table[packed::Value(link) + (bits & LowBits(packed::CodeBits(link)))];
 }
 
-// Symbols while the cursor is inside its limits. A literal found at the first level takes
-// at most LiteralLookupBits (10) bits: after two of them the 56 bits still hold a length
-// code with its extra bits (20), so up to three literals need no refill; a distance code
-// with its extra bits (28) gets a refill of its own.
+// Symbols while the cursor is inside its limits. Each turn begins with a refilled buffer
+// and the next literal/length entry looked up (so that the lookup overlaps the copy before
+// it). A literal found at the first level takes at most LiteralLookupBits (10) bits: after
+// two of them the 56 bits still hold a length code with its extra bits (20), so up to three
+// literals need no refill; a distance code with its extra bits (28) gets a refill of its
+// own. A turn thus refills twice, reading at most FastInputBytes from where it began.
 __attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor& c, const FastTables& t) {
     using namespace packed;
+    // Locals, not the structures' fields: stores of decoded bytes could alias those.
     uint64_t bits = c.bits;
     unsigned count = c.count;
     const uint8_t* in = c.in;
     uint8_t* out = c.out;
+    const uint8_t* const inLimit = c.inLimit;
+    uint8_t* const outLimit = c.outLimit;
+    const uint32_t* const literals = t.literals;
+    const uint32_t* const distances = t.distances;
     HuffmanResult result = HuffmanResult::MoreSymbols;
 
-    while (in <= c.inLimit && out < c.outLimit) {
-        Refill(bits, count, in);
-        uint32_t entry = t.literals[bits & t.literalMask];
+    Refill(bits, count, in);
+    uint32_t entry = literals[bits & LiteralIndexMask];
+    while (in <= inLimit && out < outLimit) {
         if (entry & LiteralFlag) {
             Drop(bits, count, entry);
             *out++ = static_cast<uint8_t>(entry >> ValueShift);
-            entry = t.literals[bits & t.literalMask];
+            entry = literals[bits & LiteralIndexMask];
             if (entry & LiteralFlag) {
                 Drop(bits, count, entry);
                 *out++ = static_cast<uint8_t>(entry >> ValueShift);
-                entry = t.literals[bits & t.literalMask];
+                entry = literals[bits & LiteralIndexMask];
                 if (entry & LiteralFlag) {
                     Drop(bits, count, entry);
                     *out++ = static_cast<uint8_t>(entry >> ValueShift);
+                    Refill(bits, count, in);
+                    entry = literals[bits & LiteralIndexMask];
                     continue;
                 }
             }
@@ -124,10 +141,12 @@ __attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor& c, 
         if (entry & SpecialFlags) {
             if (entry & LinkFlag) {
                 Drop(bits, count, entry);
-                entry = FollowLink(t.literals, entry, bits);
+                entry = FollowLink(literals, entry, bits);
                 if (entry & LiteralFlag) {
                     Drop(bits, count, entry);
                     *out++ = static_cast<uint8_t>(entry >> ValueShift);
+                    Refill(bits, count, in);
+                    entry = literals[bits & LiteralIndexMask];
                     continue;
                 }
             }
@@ -145,11 +164,11 @@ __attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor& c, 
         Drop(bits, count, entry);
 
         Refill(bits, count, in);
-        entry = t.distances[bits & t.distanceMask];
+        entry = distances[bits & DistanceIndexMask];
         if (entry & SpecialFlags) {
             if (entry & LinkFlag) {
                 Drop(bits, count, entry);
-                entry = FollowLink(t.distances, entry, bits);
+                entry = FollowLink(distances, entry, bits);
             }
             if (entry & SpecialFlags) {  // an invalid code, or no distance code at all
                 result = HuffmanResult::BadData;
@@ -158,11 +177,13 @@ __attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor& c, 
         }
         const uint32_t distance = BasePlusExtra(bits, entry);
         Drop(bits, count, entry);
+        Refill(bits, count, in);
+        entry = literals[bits & LiteralIndexMask];
         out = InflateHistory::CopyMatch(out, distance, length);
     }
 
     c.bits = bits;
-    c.count = count;
+    c.count = CountOf(count);
     c.in = in;
     c.out = out;
     return result;
@@ -270,9 +291,7 @@ int Inflater::DecodeFixedBlock() {
 
     const packed::FixedPackedTables* fixed = packed::FixedTables();
     FastTables fast{};
-    if (fixed != nullptr) {
-        fast = {fixed->literals, fixed->distances, LowBits(fixed->literalBits), LowBits(fixed->distanceBits)};
-    }
+    if (fixed != nullptr) fast = {fixed->literals, fixed->distances};
     return DecodeHuffmanData(literals.first, distances.first, bl, bd, fixed != nullptr ? &fast : nullptr);
 }
 
@@ -397,10 +416,11 @@ HuffmanResult Inflater::DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* t
 // The packed tables of a dynamic block for the fast loop; false (no fast loop) when they do
 // not fit, which accepted code sets never do.
 bool Inflater::PackTables(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd, FastTables& fast) {
-    if (!packed::PackDecodeTable(tl, bl, packedLiterals_.data(), packedLiterals_.size())) return false;
-    if (!packed::PackDecodeTable(td, bd, packedDistances_.data(), packedDistances_.size())) return false;
-    fast = {packedLiterals_.data(), packedDistances_.data(), LowBits(tl != nullptr ? bl : 0),
-            LowBits(td != nullptr ? bd : 0)};
+    if (!packed::PackDecodeTable(tl, bl, packed::LiteralTableBits, packedLiterals_.data(), packedLiterals_.size()))
+        return false;
+    if (!packed::PackDecodeTable(td, bd, packed::DistanceTableBits, packedDistances_.data(), packedDistances_.size()))
+        return false;
+    fast = {packedLiterals_.data(), packedDistances_.data()};
     return true;
 }
 

@@ -28,7 +28,7 @@ class InflateHistory {
 public:
     static constexpr uint32_t HistorySize = static_cast<uint32_t>(decode::WindowSize);
     static constexpr uint32_t DecodeAreaSize = InflateDecodeAreaHistories * HistorySize;
-    // The longest match (258) plus the widest piece a copy writes (16), rounded up.
+    // The longest match (258) plus what a copy may write past its end (32), rounded up.
     static constexpr uint32_t CopySlop = 512;
     static_assert(HistorySize + DecodeAreaSize + CopySlop <= static_cast<uint32_t>(InflateAreaSize),
                   "the linear history fits in Window");
@@ -71,16 +71,21 @@ public:
 
     // Copies length (at most 258) bytes from distance (1 to 32768) back of out, forward one
     // byte at a time in meaning (an overlapping copy repeats what it has just written);
-    // returns out + length. May write up to 16 bytes past that end, inside the slop.
+    // returns out + length. May write up to 32 bytes past that end, inside the slop.
     static uint8_t* CopyMatch(uint8_t* out, uint32_t distance, uint32_t length) {
         uint8_t* const end = out + length;
         const uint8_t* src = out - distance;
         if (distance >= 16) {
-            do {
+            // Most matches are short: two pieces without a test, then the rest.
+            Move<16>(out, src);
+            Move<16>(out + 16, src + 16);
+            out += 32;
+            src += 32;
+            while (out < end) {
                 Move<16>(out, src);
                 out += 16;
                 src += 16;
-            } while (out < end);
+            }
         } else if (distance >= 8) {
             do {
                 Move<8>(out, src);

@@ -4,6 +4,7 @@
 
 #include "zip/decode/DeflateFormat.h"
 
+#include <algorithm>
 #include <array>
 
 namespace decode::packed {
@@ -23,15 +24,17 @@ bool IsLink(const DecodeEntry& entry) { return entry.Op > OpLiteral && entry.Op 
 
 }  // namespace
 
-bool PackDecodeTable(const DecodeEntry* table, int lookupBits, uint32_t* packed, size_t capacity) {
+bool PackDecodeTable(const DecodeEntry* table, int lookupBits, int width, uint32_t* packed, size_t capacity) {
+    const size_t firstLevel = size_t{1} << width;
+    if (firstLevel > capacity) return false;
     if (table == nullptr) {
-        packed[0] = InvalidFlag;
+        std::fill(packed, packed + firstLevel, InvalidFlag);
         return true;
     }
-    const size_t firstLevel = size_t{1} << lookupBits;
-    if (firstLevel > capacity) return false;
+    if (lookupBits > width) return false;
+    const size_t builderLevel = size_t{1} << lookupBits;
     size_t used = firstLevel;
-    for (size_t i = 0; i < firstLevel; ++i) {
+    for (size_t i = 0; i < builderLevel; ++i) {
         const DecodeEntry& entry = table[i];
         if (!IsLink(entry)) {
             packed[i] = PackEntry(entry);
@@ -39,7 +42,7 @@ bool PackDecodeTable(const DecodeEntry* table, int lookupBits, uint32_t* packed,
         }
         const uint32_t subBits = static_cast<uint32_t>(entry.Op - OpLiteral);
         const size_t subSize = size_t{1} << subBits;
-        if (used + subSize > capacity || used > 0x7FFF) return false;
+        if (lookupBits != width || used + subSize > capacity || used > 0x7FFF) return false;
         for (size_t j = 0; j < subSize; ++j) {
             if (IsLink(entry.Next[j])) return false;
             packed[used + j] = PackEntry(entry.Next[j]);
@@ -47,6 +50,8 @@ bool PackDecodeTable(const DecodeEntry* table, int lookupBits, uint32_t* packed,
         packed[i] = LinkFlag | static_cast<uint32_t>(used) << ValueShift | subBits << 8 | entry.Bits;
         used += subSize;
     }
+    // A narrower table repeated: the bits above its width are not part of any code.
+    for (size_t i = builderLevel; i < firstLevel; ++i) packed[i] = packed[i - builderLevel];
     return true;
 }
 
@@ -54,26 +59,26 @@ const FixedPackedTables* FixedTables() {
     using namespace deflate;
     struct Built {
         FixedPackedTables tables{};
-        std::array<uint32_t, 1u << 9> literals{};
-        std::array<uint32_t, 1u << 5> distances{};
+        std::array<uint32_t, 1u << LiteralTableBits> literals{};
+        std::array<uint32_t, 1u << DistanceTableBits> distances{};
         bool good = false;
 
         Built() {
             DecodeTableChain literalChain, distanceChain;
-            int literalBits = 9;
+            int literalBits = LiteralTableBits;
             if (BuildDecodeTable(FixedLiteralLengths.data(), LiteralSymbols, FirstLengthSymbol, LengthBases.data(),
                                  LengthExtraBits.data(), literalChain.first, literalBits) != BuildComplete)
                 return;
             std::array<uint8_t, DistanceSymbols> distanceLengths;
             distanceLengths.fill(FixedDistanceLength);
-            int distanceBits = 5;
+            int distanceBits = DistanceTableBits;
             if (BuildDecodeTable(distanceLengths.data(), DistanceSymbols, 0, DistanceBases.data(),
                                  DistanceExtraBits.data(), distanceChain.first, distanceBits) > BuildIncomplete)
                 return;
-            if (literalBits != 9 || distanceBits != 5) return;
-            good = PackDecodeTable(literalChain.first, literalBits, literals.data(), literals.size()) &&
-                   PackDecodeTable(distanceChain.first, distanceBits, distances.data(), distances.size());
-            tables = {literals.data(), literalBits, distances.data(), distanceBits};
+            good = PackDecodeTable(literalChain.first, literalBits, LiteralTableBits, literals.data(), literals.size()) &&
+                   PackDecodeTable(distanceChain.first, distanceBits, DistanceTableBits, distances.data(),
+                                   distances.size());
+            tables = {literals.data(), distances.data()};
         }
     };
     static const Built built;

@@ -35,23 +35,27 @@ inline uint32_t DropCount(uint32_t entry) { return entry & 0xFF; }
 inline uint32_t CodeBits(uint32_t entry) { return (entry >> 8) & 0xF; }
 inline uint32_t Value(uint32_t entry) { return (entry >> ValueShift) & 0x7FFF; }
 
-// Most entries of a packed literal/length table (first level of up to 10 bits and its
-// sub-tables) and of a distance table (up to 8 bits).
+// Widths of the packed first levels: a narrower table is repeated up to them, so that the
+// fast loop indexes with constant masks. Every packed literal/length table is
+// LiteralTableBits wide, every distance table DistanceTableBits.
+constexpr int LiteralTableBits = 10;
+constexpr int DistanceTableBits = 8;
+// Most entries of a packed table: the first level and the sub-tables after it.
 constexpr size_t LiteralTableCapacity = 2048;
 constexpr size_t DistanceTableCapacity = 1024;
 
-// Packs the builder's table of lookupBits into packed (capacity entries); false when the
-// tables do not fit or go deeper than one sub-table level (the caller then decodes without
-// the fast loop). No table (a code set without codes) packs to one invalid entry of width 0.
-bool PackDecodeTable(const DecodeEntry* table, int lookupBits, uint32_t* packed, size_t capacity);
+// Packs the builder's table of lookupBits (at most width) into packed (capacity entries)
+// with a first level of width bits; false when the tables do not fit, go deeper than one
+// sub-table level, or need a sub-table under a first level narrower than width (the caller
+// then decodes without the fast loop). No table (a code set without codes) packs to invalid
+// entries only.
+bool PackDecodeTable(const DecodeEntry* table, int lookupBits, int width, uint32_t* packed, size_t capacity);
 
-// The fixed code's tables, packed once: literal/length 9 bits wide, distance 5, each code
-// resolved at the first level. Null when they could not be built.
+// The fixed code's tables, packed once (LiteralTableBits and DistanceTableBits wide, each
+// code resolved at the first level); null when they could not be built.
 struct FixedPackedTables {
     const uint32_t* literals;
-    int literalBits;
     const uint32_t* distances;
-    int distanceBits;
 };
 const FixedPackedTables* FixedTables();
 
