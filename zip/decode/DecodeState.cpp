@@ -181,6 +181,8 @@ void DecodeState::CopyToOutput(const uint8_t* data, int32_t n) {
     }
 }
 
+void DecodeState::WriteOutputChunk(const uint8_t* data, int32_t count) { WriteChunk(*this, data, count); }
+
 void DecodeState::CopyWindowToOutput(int32_t n) { CopyToOutput(Window.get(), n); }
 
 // --- the decoders of this file -----------------------------------------------------------

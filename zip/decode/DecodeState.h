@@ -94,6 +94,9 @@ struct DecodeState {
     }
     void CopyWindowToOutput(int32_t n);            // the first n bytes of Window
     void CopyToOutput(const uint8_t* data, int32_t n);
+    // One chunk (16000 bytes, or fewer as an entry's last) written from where it is, with
+    // the checks, CRC and progress of FlushOutput; nothing may be pending in OutBuffer.
+    void WriteOutputChunk(const uint8_t* data, int32_t count);
     // Writes the pending bytes; raises EBiggerThanUncompressed when they would pass the
     // entry's stated size (they are then neither written nor counted in the CRC) and
     // EWriteError when the output does not take them all.

@@ -5,11 +5,13 @@
 //   [0, HistorySize)                      the 32768 bytes before the decode area
 //   [HistorySize, HistorySize + DecodeAreaSize)   where decoded bytes go, out moving up
 //   then CopySlop bytes                   what a copy may write past its end
-// Each time HistorySize bytes have been decoded since the last hand-over, exactly those bytes
-// go to the output: the output sees the same 32768-byte pieces, at the same symbols, as from
-// a circular history, so progress, the size check and its exception come when they did.
-// When the decode area has been handed over entirely, its last HistorySize bytes and what
-// follows them slide down to the start with one move.
+// Each time HistorySize bytes have been decoded since the last hand-over, those bytes are
+// handed to the output, at the same symbols as from a circular history; the output's chunks
+// (OutputChunkSize bytes) that they complete are written straight from the area, so no byte
+// passes through OutBuffer and progress, the size check and its exception come when they did.
+// When the decode area has been handed over entirely, its last HistorySize bytes (which hold
+// the part of a chunk not yet written) and what follows them slide down to the start with
+// one move.
 //
 // The first HistorySize bytes are the circular history's bytes at the start of an entry (its
 // position 0 is the area's HistorySize): a distance reaching before the entry's first byte
@@ -30,6 +32,8 @@ public:
     static constexpr uint32_t DecodeAreaSize = InflateDecodeAreaHistories * HistorySize;
     // The longest match (258) plus what a copy may write past its end (32), rounded up.
     static constexpr uint32_t CopySlop = 512;
+    static constexpr int32_t OutputChunkSize = OutBufferSize;
+    static_assert(OutputChunkSize <= static_cast<int32_t>(HistorySize), "a chunk's unwritten part survives a slide");
     static_assert(HistorySize + DecodeAreaSize + CopySlop <= static_cast<uint32_t>(InflateAreaSize),
                   "the linear history fits in Window");
 
@@ -38,7 +42,8 @@ public:
           base_(state.Window.get()),
           out_(base_ + HistorySize),
           handed_(out_),
-          handoff_(handed_ + HistorySize) {}
+          handoff_(handed_ + HistorySize),
+          written_(handed_) {}
 
     // For decoding loops that hold the output position themselves: they write below
     // HandOffPoint() (a match may pass it), then give the position back with SetOut.
@@ -63,10 +68,11 @@ public:
     }
     void Copy(uint32_t distance, uint32_t length) { SetOut(CopyMatch(out_, distance, length)); }
 
-    // After the last block: the bytes since the last hand-over, then whatever is pending.
+    // After the last block: the rest, in chunks.
     void Finish() {
-        state_.CopyToOutput(handed_, static_cast<int32_t>(out_ - handed_));
-        state_.FlushOutput();
+        WriteChunksUpTo(out_);
+        if (out_ > written_) state_.WriteOutputChunk(written_, static_cast<int32_t>(out_ - written_));
+        written_ = out_;
     }
 
     // Copies length (at most 258) bytes from distance (1 to 32768) back of out, forward one
@@ -108,15 +114,24 @@ private:
     // The hand-over of the HistorySize bytes decoded since the last one (the caller has
     // decoded at least that many), and the slide when the decode area is used up.
     void HandOver() {
-        state_.CopyToOutput(handed_, static_cast<int32_t>(HistorySize));
         handed_ += HistorySize;
+        WriteChunksUpTo(handed_);
         if (handed_ == base_ + HistorySize + DecodeAreaSize) {
             uint8_t* keep = handed_ - HistorySize;
             std::memmove(base_, keep, static_cast<size_t>(out_ - keep));
             out_ -= DecodeAreaSize;
             handed_ -= DecodeAreaSize;
+            written_ -= DecodeAreaSize;
         }
         handoff_ = handed_ + HistorySize;
+    }
+
+    // The whole chunks between written_ and end.
+    void WriteChunksUpTo(const uint8_t* end) {
+        while (end - written_ >= OutputChunkSize) {
+            state_.WriteOutputChunk(written_, OutputChunkSize);
+            written_ += OutputChunkSize;
+        }
     }
 
     // Source 2 to 7 bytes behind: the first eight bytes one at a time, after which the
@@ -140,6 +155,7 @@ private:
     uint8_t* out_;      // the next byte to decode
     uint8_t* handed_;   // the first byte not yet handed to the output
     uint8_t* handoff_;  // handed_ + HistorySize: where the next hand-over is due
+    const uint8_t* written_;  // the first byte not yet written to the output
 };
 
 }  // namespace decode::inflate
