@@ -35,15 +35,11 @@ using namespace inflate;
 
 // First-level widths of dynamic tables: wide enough that nearly every code resolves at the
 // first level, small enough that the tables stay in the first-level cache.
-constexpr int LiteralLookupBits = 10;
-constexpr int DistanceLookupBits = 8;
-static_assert(LiteralLookupBits == packed::LiteralTableBits && DistanceLookupBits == packed::DistanceTableBits,
-              "dynamic tables pack as they are built");
-static_assert(3 * packed::LiteralTableBits + 15 + 5 <= 56, "FastLoop: three literals and a length per refill");
-constexpr int FixedLiteralLookupBits = 7;
-constexpr int FixedDistanceLookupBits = 5;
-constexpr int CodeLengthLookupBits = 7;
+constexpr int LiteralLookupBits = packed::LiteralTableBits;
+constexpr int DistanceLookupBits = packed::DistanceTableBits;
+static_assert(3 * LiteralLookupBits + 15 + 5 <= 56, "FastLoop: three literals and a length per refill");
 constexpr int CodeLengthWorkSize = MaxLiteralCodes + MaxDistanceCodes;  // 316
+constexpr size_t CodeLengthTableSize = size_t{1} << packed::CodeLengthLookupBits;
 
 // Status of a block: as the table builder's, plus bad data.
 enum BlockStatus : int { BlockOk = 0, BlockBadData = 1, BlockBadFormat = 2, BlockOutOfMemory = 3 };
@@ -212,6 +208,16 @@ HuffmanResult FastLoop(FastCursor& c, const FastTables& t) {
 HuffmanResult FastLoop(FastCursor& c, const FastTables& t) { return FastLoopPlain(c, t); }
 #endif
 
+// The tables of one block: for the byte-wise reader with their lookup widths, and for the
+// fast loop (the same arrays for a dynamic block; wider copies for a fixed one).
+struct BlockTables {
+    const uint32_t* literals;
+    int literalBits;
+    const uint32_t* distances;
+    int distanceBits;  // 0: the block has no distance code
+    FastTables fast;
+};
+
 class Inflater {
 public:
     explicit Inflater(DecodeState& state) : state_(state), reader_(state), history_(state) {}
@@ -239,17 +245,17 @@ private:
     int CopyStoredBlock();
     int DecodeFixedBlock();
     int DecodeDynamicBlock();
-    int ReadCodeLengths(const DecodeEntry* table, int lookupBits, uint8_t* lengths, int total);
-    int DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd, const FastTables* fast);
-    HuffmanResult DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
+    int ReadCodeLengths(const uint32_t* table, int lookupBits, uint8_t* lengths, int total);
+    int DecodeHuffmanData(const BlockTables& tables);
+    uint32_t DecodeCode(const uint32_t* table, int lookupBits);
+    HuffmanResult DecodeSymbol(const BlockTables& tables);
     HuffmanResult RunFastLoop(const FastTables& fast);
-    bool PackTables(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd, FastTables& fast);
 
     DecodeState& state_;
     InflateBitReader reader_;
     InflateHistory history_;
-    std::array<uint32_t, packed::LiteralTableCapacity> packedLiterals_;
-    std::array<uint32_t, packed::DistanceTableCapacity> packedDistances_;
+    std::array<uint32_t, packed::LiteralTableCapacity> literals_;
+    std::array<uint32_t, packed::DistanceTableCapacity> distances_;
 };
 
 int Inflater::CopyStoredBlock() {
@@ -276,23 +282,11 @@ int Inflater::CopyStoredBlock() {
 }
 
 int Inflater::DecodeFixedBlock() {
-    DecodeTableChain literals, distances;
-    int bl = FixedLiteralLookupBits;
-    int status = BuildDecodeTable(FixedLiteralLengths.data(), LiteralSymbols, FirstLengthSymbol,
-                                  LengthBases.data(), LengthExtraBits.data(), literals.first, bl);
-    if (status != BuildComplete) return status;
-
-    std::array<uint8_t, DistanceSymbols> distanceLengths;
-    distanceLengths.fill(FixedDistanceLength);
-    int bd = FixedDistanceLookupBits;
-    status = BuildDecodeTable(distanceLengths.data(), DistanceSymbols, 0, DistanceBases.data(),
-                              DistanceExtraBits.data(), distances.first, bd);
-    if (status > BuildIncomplete) return status;  // 30 of 32 codes: incomplete is expected
-
     const packed::FixedPackedTables* fixed = packed::FixedTables();
-    FastTables fast{};
-    if (fixed != nullptr) fast = {fixed->literals, fixed->distances};
-    return DecodeHuffmanData(literals.first, distances.first, bl, bd, fixed != nullptr ? &fast : nullptr);
+    if (fixed == nullptr) return BlockOutOfMemory;
+    BlockTables tables{fixed->literals, fixed->literalBits, fixed->distances, fixed->distanceBits,
+                       {fixed->fastLiterals, fixed->fastDistances}};
+    return DecodeHuffmanData(tables);
 }
 
 int Inflater::DecodeDynamicBlock() {
@@ -307,41 +301,42 @@ int Inflater::DecodeDynamicBlock() {
 
     std::array<uint8_t, CodeLengthWorkSize> lengths{};
     {
-        DecodeTableChain codeLengthTable;
-        int bb = CodeLengthLookupBits;
-        int status = BuildDecodeTable(codeLengthLengths.data(), CodeLengthSymbols, CodeLengthSymbols,
-                                      nullptr, nullptr, codeLengthTable.first, bb);
+        std::array<uint32_t, CodeLengthTableSize> codeLengthTable;
+        int bb = packed::CodeLengthLookupBits;
+        int status = packed::BuildPackedTable(codeLengthLengths.data(), CodeLengthSymbols, CodeLengthSymbols, nullptr,
+                                              nullptr, packed::CodeLengthLookupBits, codeLengthTable.data(),
+                                              codeLengthTable.size(), bb);
         if (status != BuildComplete) return status;
-        status = ReadCodeLengths(codeLengthTable.first, bb, lengths.data(), literalCount + distanceCount);
+        status = ReadCodeLengths(codeLengthTable.data(), bb, lengths.data(), literalCount + distanceCount);
         if (status != BlockOk) return status;
     }
 
-    DecodeTableChain literals, distances;
     int bl = LiteralLookupBits;
-    int status = BuildDecodeTable(lengths.data(), literalCount, FirstLengthSymbol, LengthBases.data(),
-                                  LengthExtraBits.data(), literals.first, bl);
+    int status = packed::BuildPackedTable(lengths.data(), literalCount, FirstLengthSymbol, LengthBases.data(),
+                                          LengthExtraBits.data(), packed::LiteralTableBits, literals_.data(),
+                                          literals_.size(), bl);
     if (status != BuildComplete) return status;
     int bd = DistanceLookupBits;
-    status = BuildDecodeTable(lengths.data() + literalCount, distanceCount, 0, DistanceBases.data(),
-                              DistanceExtraBits.data(), distances.first, bd);
+    status = packed::BuildPackedTable(lengths.data() + literalCount, distanceCount, 0, DistanceBases.data(),
+                                      DistanceExtraBits.data(), packed::DistanceTableBits, distances_.data(),
+                                      distances_.size(), bd);
     if (status != BuildComplete) return status;
 
-    if (literals.first == nullptr) return BlockBadData;  // a literal/length code without any code
-    FastTables fast{};
-    const bool packed = PackTables(literals.first, distances.first, bl, bd, fast);
-    return DecodeHuffmanData(literals.first, distances.first, bl, bd, packed ? &fast : nullptr);
+    if (bl == 0) return BlockBadData;  // a literal/length code without any code
+    BlockTables tables{literals_.data(), bl, distances_.data(), bd, {literals_.data(), distances_.data()}};
+    return DecodeHuffmanData(tables);
 }
 
 // The literal/length and distance code lengths, coded with the code-length code.
-int Inflater::ReadCodeLengths(const DecodeEntry* table, int lookupBits, uint8_t* lengths, int total) {
-    if (table == nullptr) return BlockBadData;  // a code-length code without any code
+int Inflater::ReadCodeLengths(const uint32_t* table, int lookupBits, uint8_t* lengths, int total) {
+    if (lookupBits == 0) return BlockBadData;  // a code-length code without any code
     int previous = 0;
     for (int i = 0; i < total;) {
-        reader_.Need(lookupBits);
-        const DecodeEntry& entry = table[reader_.Peek(lookupBits)];
-        if (entry.Op == OpInvalid) return BlockBadData;
-        reader_.Drop(entry.Bits);
-        int symbol = entry.Value;
+        reader_.Need(static_cast<unsigned>(lookupBits));
+        const uint32_t entry = table[reader_.Peek(static_cast<unsigned>(lookupBits))];
+        if (entry & packed::InvalidFlag) return BlockBadData;
+        reader_.Drop(packed::CodeBits(entry));
+        int symbol = static_cast<int>(packed::Value(entry));
         if (symbol < RepeatPrevious) {
             lengths[i++] = static_cast<uint8_t>(symbol);
             previous = symbol;
@@ -364,64 +359,52 @@ int Inflater::ReadCodeLengths(const DecodeEntry* table, int lookupBits, uint8_t*
     return BlockOk;
 }
 
-int Inflater::DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd,
-                                const FastTables* fast) {
-    if (tl == nullptr) return BlockBadData;  // a literal/length code without any code
+int Inflater::DecodeHuffmanData(const BlockTables& tables) {
     for (;;) {
         HuffmanResult result = HuffmanResult::MoreSymbols;
-        if (fast != nullptr && state_.InCount >= FastInputBytes) result = RunFastLoop(*fast);
+        if (state_.InCount >= FastInputBytes) result = RunFastLoop(tables.fast);
         if (result == HuffmanResult::MoreSymbols) {
             if (state_.OverranInput()) return BlockBadData;  // decoding filler bits
-            result = DecodeSymbol(tl, td, bl, bd);
+            result = DecodeSymbol(tables);
         }
         if (result == HuffmanResult::EndOfBlock) return BlockOk;
         if (result == HuffmanResult::BadData) return BlockBadData;
     }
 }
 
-// One symbol with the byte-wise reader: the lookahead and refills of a reader that fetches
-// a byte only when the bits it holds do not cover the next lookup.
-HuffmanResult Inflater::DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
-    auto decode = [this](const DecodeEntry* table, int lookupBits) -> const DecodeEntry* {
-        reader_.Need(lookupBits);
-        const DecodeEntry* t = table + reader_.Peek(lookupBits);
-        while (t->Op > OpLiteral) {
-            if (t->Op == OpInvalid) return nullptr;
-            reader_.Drop(t->Bits);
-            int e = t->Op - OpLiteral;
-            reader_.Need(e);
-            t = t->Next + reader_.Peek(e);
-        }
-        reader_.Drop(t->Bits);
-        return t;
-    };
-
-    const DecodeEntry* t = decode(tl, bl);
-    if (t == nullptr) return HuffmanResult::BadData;
-    if (t->Op == OpLiteral) {
-        history_.Put(static_cast<uint8_t>(t->Value));
-        return HuffmanResult::MoreSymbols;
+// One code with the byte-wise reader, which fetches a byte only when the bits it holds do
+// not cover the next lookup: its entry, the code's bits dropped (not its extra bits), or an
+// invalid entry with nothing dropped.
+uint32_t Inflater::DecodeCode(const uint32_t* table, int lookupBits) {
+    reader_.Need(static_cast<unsigned>(lookupBits));
+    uint32_t entry = table[reader_.Peek(static_cast<unsigned>(lookupBits))];
+    if (entry & packed::LinkFlag) {
+        reader_.Drop(packed::DropCount(entry));
+        const uint32_t subBits = packed::CodeBits(entry);
+        reader_.Need(subBits);
+        entry = table[packed::Value(entry) + reader_.Peek(subBits)];
     }
-    if (t->Op == OpEndOfBlock) return HuffmanResult::EndOfBlock;
-    uint32_t length = t->Value + reader_.Take(t->Op);
-
-    if (td == nullptr) return HuffmanResult::BadData;  // a length without any distance code
-    t = decode(td, bd);
-    if (t == nullptr) return HuffmanResult::BadData;
-    uint32_t distance = t->Value + reader_.Take(t->Op);
-    history_.Copy(distance, length);
-    return HuffmanResult::MoreSymbols;
+    if (!(entry & packed::InvalidFlag)) reader_.Drop(packed::CodeBits(entry));
+    return entry;
 }
 
-// The packed tables of a dynamic block for the fast loop; false (no fast loop) when they do
-// not fit, which accepted code sets never do.
-bool Inflater::PackTables(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd, FastTables& fast) {
-    if (!packed::PackDecodeTable(tl, bl, packed::LiteralTableBits, packedLiterals_.data(), packedLiterals_.size()))
-        return false;
-    if (!packed::PackDecodeTable(td, bd, packed::DistanceTableBits, packedDistances_.data(), packedDistances_.size()))
-        return false;
-    fast = {packedLiterals_.data(), packedDistances_.data()};
-    return true;
+// One symbol with the byte-wise reader.
+HuffmanResult Inflater::DecodeSymbol(const BlockTables& tables) {
+    uint32_t entry = DecodeCode(tables.literals, tables.literalBits);
+    if (entry & packed::InvalidFlag) return HuffmanResult::BadData;
+    if (entry & packed::LiteralFlag) {
+        history_.Put(static_cast<uint8_t>(entry >> packed::ValueShift));
+        return HuffmanResult::MoreSymbols;
+    }
+    if (entry & packed::EndOfBlockFlag) return HuffmanResult::EndOfBlock;
+    uint32_t length = packed::Value(entry) + reader_.Take(packed::ExtraBitCount(entry));
+
+    if (tables.distanceBits == 0) return HuffmanResult::BadData;  // a length without any distance code
+    entry = DecodeCode(tables.distances, tables.distanceBits);
+    if (entry & packed::InvalidFlag) return HuffmanResult::BadData;
+    uint32_t distance = packed::Value(entry) + reader_.Take(packed::ExtraBitCount(entry));
+    history_.Copy(distance, length);
+    return HuffmanResult::MoreSymbols;
 }
 
 // The fast loop from the reader's and the history's state, up to sixteen bytes before the

@@ -1,8 +1,10 @@
-// The decode tables of Inflate's fast loop: the builder's tables (DecodeTable.h) repacked into
-// one array of 32-bit entries, so that one load gives everything a symbol needs: how many
-// bits to drop (the code and, for a length or distance, its extra bits), where the extra bits
-// start, and the literal, base value or sub-table. The first level comes first; each link of
-// the builder's first level becomes a link to a copy of its sub-table placed after it.
+// The decode tables of Inflate: one array of 32-bit entries per code set, so that one load
+// gives everything a symbol needs: how many bits to drop (the code and, for a length or
+// distance, its extra bits), where the extra bits start, and the literal, base value or
+// sub-table. They are built straight from the code lengths, into arrays the decoder owns,
+// with the first level and sub-tables that BuildDecodeTable (DecodeTable.h) would build for
+// the same request: the byte-wise reader then asks for the same bits, and so refills at the
+// same points, as with the builder's tables; and the statuses are the builder's.
 //
 // An entry:
 //   bits 0-7    bits to drop: the code's bits at this level plus the extra bits (a link: the
@@ -34,28 +36,46 @@ constexpr int ValueShift = 16;
 inline uint32_t DropCount(uint32_t entry) { return entry & 0xFF; }
 inline uint32_t CodeBits(uint32_t entry) { return (entry >> 8) & 0xF; }
 inline uint32_t Value(uint32_t entry) { return (entry >> ValueShift) & 0x7FFF; }
+inline uint32_t ExtraBitCount(uint32_t entry) { return DropCount(entry) - CodeBits(entry); }
 
-// Widths of the packed first levels: a narrower table is repeated up to them, so that the
-// fast loop indexes with constant masks. Every packed literal/length table is
+// Widths of the first levels as stored: a narrower first level is repeated up to them, so
+// that the fast loop indexes with constant masks. Every literal/length table is
 // LiteralTableBits wide, every distance table DistanceTableBits.
 constexpr int LiteralTableBits = 10;
+// The lookup widths of a fixed block's byte-wise decoding, and of the code-length code.
+constexpr int FixedLiteralLookupBits = 7;
+constexpr int FixedDistanceLookupBits = 5;
+constexpr int CodeLengthLookupBits = 7;
 constexpr int DistanceTableBits = 8;
-// Most entries of a packed table: the first level and the sub-tables after it.
+// Most entries of a table: the first level and the sub-tables after it. (Deflate's code sets
+// need at most 1332 and 402 with first levels of 10 and 8 bits.)
 constexpr size_t LiteralTableCapacity = 2048;
 constexpr size_t DistanceTableCapacity = 1024;
 
-// Packs the builder's table of lookupBits (at most width) into packed (capacity entries)
-// with a first level of width bits; false when the tables do not fit, go deeper than one
-// sub-table level, or need a sub-table under a first level narrower than width (the caller
-// then decodes without the fast loop). No table (a code set without codes) packs to invalid
-// entries only.
-bool PackDecodeTable(const DecodeEntry* table, int lookupBits, int width, uint32_t* packed, size_t capacity);
+// One code set: lengths[0..n-1] (0 to 15 bits), symbols below s simple (literal, or end of
+// block from 256), the others taking bases[i - s] and extras[i - s] (an extra-bit count of 99
+// makes an invalid code). lookupBits in: the first-level width asked for (at most width);
+// out: the width used, as the builder would return it, or 0 when the set has no code (the
+// table then holds only invalid entries). The table is width bits wide at the first level.
+// Returns the builder's status (BuildComplete, BuildIncomplete, BuildOversubscribed); an
+// incomplete set is built as well, its unused codes invalid. A set that would need more
+// than one sub-table level or more room than capacity leaves a table of invalid codes and
+// gives BuildOversubscribed, or BuildIncomplete for an incomplete set: no complete code set
+// of Deflate with the widths above does, nor the fixed code.
+int BuildPackedTable(const uint8_t* lengths, int n, int s, const uint16_t* bases, const uint8_t* extras,
+                     int width, uint32_t* table, size_t capacity, int& lookupBits);
 
-// The fixed code's tables, packed once (LiteralTableBits and DistanceTableBits wide, each
-// code resolved at the first level); null when they could not be built.
+// The fixed code's tables, built once: for the fast loop (LiteralTableBits and
+// DistanceTableBits wide, every code resolved at the first level), and for the byte-wise
+// reader with the lookup widths of fixed blocks (literals 7, distances 5). Null when they
+// could not be built.
 struct FixedPackedTables {
+    const uint32_t* fastLiterals;
+    const uint32_t* fastDistances;
     const uint32_t* literals;
+    int literalBits;
     const uint32_t* distances;
+    int distanceBits;
 };
 const FixedPackedTables* FixedTables();
 
