@@ -64,9 +64,10 @@ void TVCLUnZip::ExtractEntry(int index) {
 
     const std::string destPath =
         safepath::DestinationFolder(destDir_, rootDir_, entry.Directory(), RecreateDirs);
-    if (RecreateDirs && !entry.Directory().empty() && !TestMode &&
-        !platform::DirectoryExists(destPath))
-        platform::ForceDirectories(WithoutTrailingBackslash(destPath));
+    if (RecreateDirs && !entry.Directory().empty() && !TestMode && destPath != folderInPlace_) {
+        if (platform::DirectoryExists(destPath) || platform::ForceDirectories(WithoutTrailingBackslash(destPath)))
+            folderInPlace_ = destPath;
+    }
     if (folderEntry) {
         ExtractFolderEntry(index, destPath);
         return;
