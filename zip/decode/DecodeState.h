@@ -178,6 +178,9 @@ int Percent(int64_t done, int64_t total);
 // The decoders, one per compression method.
 void DecodeStored(DecodeState& state);    // method 0
 void DecodeDeflated(DecodeState& state);  // method 8
+// Method 8 with a 32-bit bit buffer: DecodeDeflated of a 32-bit build, here for the tests of
+// the others.
+void DecodeDeflatedWith32BitBuffer(DecodeState& state);
 void DecodeShrunk(DecodeState& state);    // method 1
 void DecodeReduced(DecodeState& state, int factor);  // methods 2 to 5: factor 1 to 4
 void DecodeImploded(DecodeState& state, uint16_t bitFlag);  // method 6

@@ -47,14 +47,18 @@ enum BlockStatus : int { BlockOk = 0, BlockBadData = 1, BlockBadFormat = 2, Bloc
 // What a stretch of Huffman decoding ended with; MoreSymbols: the block goes on.
 enum class HuffmanResult { MoreSymbols, EndOfBlock, BadData };
 
-constexpr int FastInputBytes = 2 * InflateBitReader::FillBytes;
+// Compressed bytes that the fast loop needs in InBuffer to start a turn: it refills at most
+// three times a turn, each time reading at most a 64-bit word and advancing at most seven
+// bytes.
+constexpr int FastInputBytes = 16;
 
 // The fast loop's state, taken from and given back to the reader and the history.
+template <typename Word>
 struct FastCursor {
-    uint64_t bits;
+    Word bits;
     unsigned count;
     const uint8_t* in;
-    const uint8_t* inLimit;  // the loop starts a symbol only up to it
+    const uint8_t* inLimit;  // the loop starts a turn only up to it
     uint8_t* out;
     uint8_t* outLimit;       // and only below it: the next hand-over
 };
@@ -63,48 +67,58 @@ struct FastTables {
     const uint32_t* literals;   // packed::LiteralTableBits wide
     const uint32_t* distances;  // packed::DistanceTableBits wide
 };
-constexpr uint64_t LiteralIndexMask = (uint64_t{1} << packed::LiteralTableBits) - 1;
-constexpr uint64_t DistanceIndexMask = (uint64_t{1} << packed::DistanceTableBits) - 1;
+constexpr uint32_t LiteralIndexMask = (1u << packed::LiteralTableBits) - 1;
+constexpr uint32_t DistanceIndexMask = (1u << packed::DistanceTableBits) - 1;
 
-// The fast loop's bit count: only its low byte counts (0 to 63); the bits above are whatever
-// whole entries subtracted there. Dropping an entry's bits subtracts the whole entry, whose
-// low byte is its drop count and never more than the count, so no borrow reaches the low
-// byte; shifts take the low six bits as the processor does.
+// The fast loop's bit count: only its low byte counts (0 to the word's bits - 1); the bits
+// above are whatever whole entries subtracted there. Dropping an entry's bits subtracts the
+// whole entry, whose low byte is its drop count and never more than the count, so no borrow
+// reaches the low byte; shifts take the low bits as the processor does.
 inline unsigned CountOf(unsigned count) { return count & 0xFF; }
 
-// Tops the bit buffer up to 56 or more bits from in, which must have eight bytes left.
-inline void Refill(uint64_t& bits, unsigned& count, const uint8_t*& in) {
-    bits |= LoadLittleEndian64(in) << (count & 63);
-    in += (~count & 63) >> 3;  // 63 - count, over 8: the whole bytes that fit
-    count |= 56;
+// Tops the bit buffer up to the word's bits - 7 or more (56 or 24) from in, which must have
+// a word's bytes left.
+template <typename Word>
+inline void Refill(Word& bits, unsigned& count, const uint8_t*& in) {
+    constexpr unsigned WordBits = 8 * sizeof(Word);
+    bits |= LoadLittleEndian<Word>(in) << (count & (WordBits - 1));
+    in += (~count & (WordBits - 1)) >> 3;  // WordBits - 1 - count, over 8: the whole bytes that fit
+    count |= WordBits - 8;
 }
 
-inline void Drop(uint64_t& bits, unsigned& count, uint32_t entry) {
-    bits >>= entry & 63;  // packed::DropCount(entry): below 64
+template <typename Word>
+inline void Drop(Word& bits, unsigned& count, uint32_t entry) {
+    bits >>= entry & (8 * sizeof(Word) - 1);  // packed::DropCount(entry): below the word's bits
     count -= entry;
 }
 
 // The value of a length or distance entry: its base plus the extra bits above its code.
-inline uint32_t BasePlusExtra(uint64_t bits, uint32_t entry) {
-    const uint32_t extra = static_cast<uint32_t>(bits & LowBits(packed::DropCount(entry))) >> packed::CodeBits(entry);
+template <typename Word>
+inline uint32_t BasePlusExtra(Word bits, uint32_t entry) {
+    const uint32_t extra = static_cast<uint32_t>(bits & LowBits<Word>(packed::DropCount(entry))) >> packed::CodeBits(entry);
     return packed::Value(entry) + extra;
 }
 
 // The entry of a sub-table that the link entry (its bits dropped already) leads to.
-inline uint32_t FollowLink(const uint32_t* table, uint32_t link, uint64_t bits) {
-    return table[packed::Value(link) + (bits & LowBits(packed::CodeBits(link)))];
+template <typename Word>
+inline uint32_t FollowLink(const uint32_t* table, uint32_t link, Word bits) {
+    return table[packed::Value(link) + static_cast<uint32_t>(bits & LowBits<Word>(packed::CodeBits(link)))];
 }
 
 // Symbols while the cursor is inside its limits. Each turn begins with a refilled buffer
 // and the next literal/length entry looked up (so that the lookup overlaps the copy before
-// it). A literal found at the first level takes at most LiteralLookupBits (10) bits: after
-// two of them the 56 bits still hold a length code with its extra bits (20), so up to three
-// literals need no refill; a distance code with its extra bits (28) gets a refill of its
-// own. A turn thus refills twice, reading at most FastInputBytes from where it began.
-__attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor& c, const FastTables& t) {
+// it). With a 64-bit buffer (56 bits or more after a refill): a literal found at the first
+// level takes at most LiteralLookupBits (10) bits, and after two of them the buffer still
+// holds a length code with its extra bits (20), so up to three literals need no refill; a
+// distance code with its extra bits (28) gets a refill of its own. With a 32-bit buffer (24
+// bits or more): one literal, or one length code with its extra bits, per refill, and one
+// more refill when a distance code and its extra bits pass what is left.
+template <typename Word>
+__attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor<Word>& c, const FastTables& t) {
     using namespace packed;
+    constexpr bool wide = sizeof(Word) == 8;
     // Locals, not the structures' fields: stores of decoded bytes could alias those.
-    uint64_t bits = c.bits;
+    Word bits = c.bits;
     unsigned count = c.count;
     const uint8_t* in = c.in;
     uint8_t* out = c.out;
@@ -114,24 +128,33 @@ __attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor& c, 
     const uint32_t* const distances = t.distances;
     HuffmanResult result = HuffmanResult::MoreSymbols;
 
+    auto next = [&] { return literals[static_cast<uint32_t>(bits) & LiteralIndexMask]; };
+    auto put = [&](uint32_t entry) {
+        Drop(bits, count, entry);
+        *out++ = static_cast<uint8_t>(entry >> ValueShift);
+    };
+
     Refill(bits, count, in);
-    uint32_t entry = literals[bits & LiteralIndexMask];
+    uint32_t entry = next();
     while (in <= inLimit && out < outLimit) {
         if (entry & LiteralFlag) {
-            Drop(bits, count, entry);
-            *out++ = static_cast<uint8_t>(entry >> ValueShift);
-            entry = literals[bits & LiteralIndexMask];
-            if (entry & LiteralFlag) {
-                Drop(bits, count, entry);
-                *out++ = static_cast<uint8_t>(entry >> ValueShift);
-                entry = literals[bits & LiteralIndexMask];
+            put(entry);
+            if constexpr (wide) {
+                entry = next();
                 if (entry & LiteralFlag) {
-                    Drop(bits, count, entry);
-                    *out++ = static_cast<uint8_t>(entry >> ValueShift);
-                    Refill(bits, count, in);
-                    entry = literals[bits & LiteralIndexMask];
-                    continue;
+                    put(entry);
+                    entry = next();
+                    if (entry & LiteralFlag) {
+                        put(entry);
+                        Refill(bits, count, in);
+                        entry = next();
+                        continue;
+                    }
                 }
+            } else {
+                Refill(bits, count, in);
+                entry = next();
+                continue;
             }
         }
         if (entry & SpecialFlags) {
@@ -139,10 +162,9 @@ __attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor& c, 
                 Drop(bits, count, entry);
                 entry = FollowLink(literals, entry, bits);
                 if (entry & LiteralFlag) {
-                    Drop(bits, count, entry);
-                    *out++ = static_cast<uint8_t>(entry >> ValueShift);
+                    put(entry);
                     Refill(bits, count, in);
-                    entry = literals[bits & LiteralIndexMask];
+                    entry = next();
                     continue;
                 }
             }
@@ -160,7 +182,7 @@ __attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor& c, 
         Drop(bits, count, entry);
 
         Refill(bits, count, in);
-        entry = distances[bits & DistanceIndexMask];
+        entry = distances[static_cast<uint32_t>(bits) & DistanceIndexMask];
         if (entry & SpecialFlags) {
             if (entry & LinkFlag) {
                 Drop(bits, count, entry);
@@ -171,10 +193,13 @@ __attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor& c, 
                 break;
             }
         }
+        if constexpr (!wide) {
+            if (DropCount(entry) > CountOf(count)) Refill(bits, count, in);  // adds bits above the code's
+        }
         const uint32_t distance = BasePlusExtra(bits, entry);
         Drop(bits, count, entry);
         Refill(bits, count, in);
-        entry = literals[bits & LiteralIndexMask];
+        entry = next();
         out = InflateHistory::CopyMatch(out, distance, length);
     }
 
@@ -185,27 +210,29 @@ __attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor& c, 
     return result;
 }
 
-HuffmanResult FastLoopPlain(FastCursor& c, const FastTables& t) { return FastLoopBody(c, t); }
+template <typename Word>
+HuffmanResult FastLoopPlain(FastCursor<Word>& c, const FastTables& t) {
+    return FastLoopBody(c, t);
+}
 
 #if defined(__x86_64__) || defined(__i386__)
 // The same loop where the processor has BMI2: the variable shifts and the masks of the bit
 // fields become single instructions (shrx, bzhi) that leave the flags alone.
-__attribute__((target("bmi2"))) HuffmanResult FastLoopBmi2(FastCursor& c, const FastTables& t) {
+template <typename Word>
+__attribute__((target("bmi2"))) HuffmanResult FastLoopBmi2(FastCursor<Word>& c, const FastTables& t) {
     return FastLoopBody(c, t);
 }
 
-using FastLoopFunction = HuffmanResult (*)(FastCursor&, const FastTables&);
-FastLoopFunction ChooseFastLoop() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("bmi2") ? FastLoopBmi2 : FastLoopPlain;
-}
-
-HuffmanResult FastLoop(FastCursor& c, const FastTables& t) {
-    static const FastLoopFunction chosen = ChooseFastLoop();
-    return chosen(c, t);
+template <typename Word>
+HuffmanResult FastLoop(FastCursor<Word>& c, const FastTables& t) {
+    static const bool bmi2 = __builtin_cpu_supports("bmi2");
+    return bmi2 ? FastLoopBmi2(c, t) : FastLoopPlain(c, t);
 }
 #else
-HuffmanResult FastLoop(FastCursor& c, const FastTables& t) { return FastLoopPlain(c, t); }
+template <typename Word>
+HuffmanResult FastLoop(FastCursor<Word>& c, const FastTables& t) {
+    return FastLoopPlain(c, t);
+}
 #endif
 
 // The tables of one block: for the byte-wise reader with their lookup widths, and for the
@@ -218,6 +245,7 @@ struct BlockTables {
     FastTables fast;
 };
 
+template <typename Word>
 class Inflater {
 public:
     explicit Inflater(DecodeState& state) : state_(state), reader_(state), history_(state) {}
@@ -252,13 +280,14 @@ private:
     HuffmanResult RunFastLoop(const FastTables& fast);
 
     DecodeState& state_;
-    InflateBitReader reader_;
+    BasicInflateBitReader<Word> reader_;
     InflateHistory history_;
     std::array<uint32_t, packed::LiteralTableCapacity> literals_;
     std::array<uint32_t, packed::DistanceTableCapacity> distances_;
 };
 
-int Inflater::CopyStoredBlock() {
+template <typename Word>
+int Inflater<Word>::CopyStoredBlock() {
     reader_.Drop(reader_.Count() % 8);
     uint32_t length = reader_.Take(16);
     reader_.Need(16);
@@ -281,7 +310,8 @@ int Inflater::CopyStoredBlock() {
     return BlockOk;
 }
 
-int Inflater::DecodeFixedBlock() {
+template <typename Word>
+int Inflater<Word>::DecodeFixedBlock() {
     const packed::FixedPackedTables* fixed = packed::FixedTables();
     if (fixed == nullptr) return BlockOutOfMemory;
     BlockTables tables{fixed->literals, fixed->literalBits, fixed->distances, fixed->distanceBits,
@@ -289,7 +319,8 @@ int Inflater::DecodeFixedBlock() {
     return DecodeHuffmanData(tables);
 }
 
-int Inflater::DecodeDynamicBlock() {
+template <typename Word>
+int Inflater<Word>::DecodeDynamicBlock() {
     int literalCount = FirstLengthSymbol + static_cast<int>(reader_.Take(5));
     int distanceCount = 1 + static_cast<int>(reader_.Take(5));
     int codeLengthCount = 4 + static_cast<int>(reader_.Take(4));
@@ -328,7 +359,8 @@ int Inflater::DecodeDynamicBlock() {
 }
 
 // The literal/length and distance code lengths, coded with the code-length code.
-int Inflater::ReadCodeLengths(const uint32_t* table, int lookupBits, uint8_t* lengths, int total) {
+template <typename Word>
+int Inflater<Word>::ReadCodeLengths(const uint32_t* table, int lookupBits, uint8_t* lengths, int total) {
     if (lookupBits == 0) return BlockBadData;  // a code-length code without any code
     int previous = 0;
     for (int i = 0; i < total;) {
@@ -359,7 +391,8 @@ int Inflater::ReadCodeLengths(const uint32_t* table, int lookupBits, uint8_t* le
     return BlockOk;
 }
 
-int Inflater::DecodeHuffmanData(const BlockTables& tables) {
+template <typename Word>
+int Inflater<Word>::DecodeHuffmanData(const BlockTables& tables) {
     for (;;) {
         HuffmanResult result = HuffmanResult::MoreSymbols;
         if (state_.InCount >= FastInputBytes) result = RunFastLoop(tables.fast);
@@ -375,7 +408,8 @@ int Inflater::DecodeHuffmanData(const BlockTables& tables) {
 // One code with the byte-wise reader, which fetches a byte only when the bits it holds do
 // not cover the next lookup: its entry, the code's bits dropped (not its extra bits), or an
 // invalid entry with nothing dropped.
-uint32_t Inflater::DecodeCode(const uint32_t* table, int lookupBits) {
+template <typename Word>
+uint32_t Inflater<Word>::DecodeCode(const uint32_t* table, int lookupBits) {
     reader_.Need(static_cast<unsigned>(lookupBits));
     uint32_t entry = table[reader_.Peek(static_cast<unsigned>(lookupBits))];
     if (entry & packed::LinkFlag) {
@@ -389,7 +423,8 @@ uint32_t Inflater::DecodeCode(const uint32_t* table, int lookupBits) {
 }
 
 // One symbol with the byte-wise reader.
-HuffmanResult Inflater::DecodeSymbol(const BlockTables& tables) {
+template <typename Word>
+HuffmanResult Inflater<Word>::DecodeSymbol(const BlockTables& tables) {
     uint32_t entry = DecodeCode(tables.literals, tables.literalBits);
     if (entry & packed::InvalidFlag) return HuffmanResult::BadData;
     if (entry & packed::LiteralFlag) {
@@ -409,9 +444,10 @@ HuffmanResult Inflater::DecodeSymbol(const BlockTables& tables) {
 
 // The fast loop from the reader's and the history's state, up to sixteen bytes before the
 // end of InBuffer or the next hand-over, and their state back.
-HuffmanResult Inflater::RunFastLoop(const FastTables& fast) {
-    FastCursor c{reader_.Bits(), reader_.Count(), state_.InPos, state_.InPos + state_.InCount - FastInputBytes,
-                 history_.Out(), history_.HandOffPoint()};
+template <typename Word>
+HuffmanResult Inflater<Word>::RunFastLoop(const FastTables& fast) {
+    FastCursor<Word> c{reader_.Bits(), reader_.Count(), state_.InPos, state_.InPos + state_.InCount - FastInputBytes,
+                       history_.Out(), history_.HandOffPoint()};
     HuffmanResult result = FastLoop(c, fast);
     reader_.Resume(c.bits, c.count, c.in);
     history_.SetOut(c.out);
@@ -421,7 +457,12 @@ HuffmanResult Inflater::RunFastLoop(const FastTables& fast) {
 }  // namespace
 
 void DecodeDeflated(DecodeState& state) {
-    Inflater inflater(state);
+    Inflater<NativeBitWord> inflater(state);
+    inflater.Run();
+}
+
+void DecodeDeflatedWith32BitBuffer(DecodeState& state) {
+    Inflater<uint32_t> inflater(state);
     inflater.Run();
 }
 
