@@ -1,24 +1,23 @@
 // Inflate: the decoder of compression method 8 (Deflate, RFC 1951).
 //
 // Decoded bytes go into the linear history of InflateHistory, which hands each 32768 bytes
-// to the output as they are complete, and the rest at the end. Every block builds its decode
-// tables (fixed ones anew for each fixed block), decodes, and releases them. Damaged data ends
-// the entry silently; the caller's CRC comparison reports it.
+// to the output as they are complete, and the rest at the end. A dynamic block builds its
+// decode tables (PackedDecodeTable.h) into arrays the decoder owns; the fixed code's tables
+// are built once. Damaged data ends the entry silently; the caller's CRC comparison reports
+// it.
 //
 // Speed: most symbols are decoded by the fast loop, which runs while at least sixteen
-// compressed bytes sit in InBuffer and the next hand-over is not yet due. It looks codes up
-// in packed copies of the tables (PackedDecodeTable.h: one 32-bit load gives a code's bits,
-// its extra bits and its value), keeps the bit buffer, its count and the output position in
-// locals, tops the bit buffer up to 56 or more bits with one eight-byte load per symbol (and
-// one more before a distance), decodes up to three literals per refill, and copies matches
-// in 16-byte pieces. Where the processor has BMI2 (checked at run time), a copy of the loop
-// compiled for it extracts bit fields with its shifts and masks. The loop never reaches past
-// InBuffer, so it causes no refill; near the end of a buffer the decoder continues symbol by
-// symbol through the byte-wise reader and the builder's tables, which refills (and pumps
-// messages, reads the next part, or meets the end of the data) exactly when a
-// byte-at-a-time reader would.
+// compressed bytes sit in InBuffer and the next hand-over is not yet due. One 32-bit table
+// load gives a code's bits, its extra bits and its value. The loop keeps the bit buffer, its
+// count and the output position in locals, tops the bit buffer up with one word-sized load
+// (to 56 or more bits in a 64-bit build: up to three literals per refill, one more refill
+// before a distance), and copies matches in 16-byte pieces. Where the processor has BMI2
+// (checked at run time), a copy of the loop compiled for it extracts bit fields with its
+// shifts and masks. The loop never reaches past InBuffer, so it causes no refill; near the
+// end of a buffer the decoder continues symbol by symbol through the byte-wise reader, with
+// the same tables, which refills (and pumps messages, reads the next part, or meets the end
+// of the data) exactly when a byte-at-a-time reader would.
 #include "zip/decode/DecodeState.h"
-#include "zip/decode/DecodeTable.h"
 #include "zip/decode/DeflateFormat.h"
 #include "zip/decode/InflateBits.h"
 #include "zip/decode/InflateHistory.h"
@@ -47,9 +46,9 @@ enum BlockStatus : int { BlockOk = 0, BlockBadData = 1, BlockBadFormat = 2, Bloc
 // What a stretch of Huffman decoding ended with; MoreSymbols: the block goes on.
 enum class HuffmanResult { MoreSymbols, EndOfBlock, BadData };
 
-// Compressed bytes that the fast loop needs in InBuffer to start a turn: it refills at most
-// three times a turn, each time reading at most a 64-bit word and advancing at most seven
-// bytes.
+// Compressed bytes that the fast loop needs in InBuffer to start a turn: a turn refills at
+// most twice with a 64-bit word (each reading 8 bytes and moving on at most 7) or three times
+// with a 32-bit one (4 and 3), so it reads at most 15 bytes from where it began.
 constexpr int FastInputBytes = 16;
 
 // The fast loop's state, taken from and given back to the reader and the history.
