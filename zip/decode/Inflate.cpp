@@ -91,6 +91,12 @@ inline void Drop(Word& bits, unsigned& count, uint32_t entry) {
     count -= entry;
 }
 
+template <typename Word>
+inline void PutLiteral(Word& bits, unsigned& count, uint8_t*& out, uint32_t entry) {
+    Drop(bits, count, entry);
+    *out++ = static_cast<uint8_t>(entry >> packed::ValueShift);
+}
+
 // The value of a length or distance entry: its base plus the extra bits above its code.
 template <typename Word>
 inline uint32_t BasePlusExtra(Word bits, uint32_t entry) {
@@ -127,32 +133,26 @@ __attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor<Word
     const uint32_t* const distances = t.distances;
     HuffmanResult result = HuffmanResult::MoreSymbols;
 
-    auto next = [&] { return literals[static_cast<uint32_t>(bits) & LiteralIndexMask]; };
-    auto put = [&](uint32_t entry) {
-        Drop(bits, count, entry);
-        *out++ = static_cast<uint8_t>(entry >> ValueShift);
-    };
-
     Refill(bits, count, in);
-    uint32_t entry = next();
+    uint32_t entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
     while (in <= inLimit && out < outLimit) {
         if (entry & LiteralFlag) {
-            put(entry);
+            PutLiteral(bits, count, out, entry);
             if constexpr (wide) {
-                entry = next();
+                entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
                 if (entry & LiteralFlag) {
-                    put(entry);
-                    entry = next();
+                    PutLiteral(bits, count, out, entry);
+                    entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
                     if (entry & LiteralFlag) {
-                        put(entry);
+                        PutLiteral(bits, count, out, entry);
                         Refill(bits, count, in);
-                        entry = next();
+                        entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
                         continue;
                     }
                 }
             } else {
                 Refill(bits, count, in);
-                entry = next();
+                entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
                 continue;
             }
         }
@@ -161,9 +161,9 @@ __attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor<Word
                 Drop(bits, count, entry);
                 entry = FollowLink(literals, entry, bits);
                 if (entry & LiteralFlag) {
-                    put(entry);
+                    PutLiteral(bits, count, out, entry);
                     Refill(bits, count, in);
-                    entry = next();
+                    entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
                     continue;
                 }
             }
@@ -198,7 +198,7 @@ __attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor<Word
         const uint32_t distance = BasePlusExtra(bits, entry);
         Drop(bits, count, entry);
         Refill(bits, count, in);
-        entry = next();
+        entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
         out = InflateHistory::CopyMatch(out, distance, length);
     }
 
