@@ -20,10 +20,14 @@ namespace {
 constexpr int MaxSymbols = 288;        // most symbols in one code set
 constexpr uint8_t NoSuchExtraBits = 99;  // the extra-bit count of an invalid symbol
 
+// The low length bits of code in reverse order: the 16 low bits swapped in halves, bytes,
+// nibbles, pairs and single bits, then moved down.
 uint32_t Reversed(uint32_t code, int length) {
-    uint32_t reversed = 0;
-    for (int i = 0; i < length; ++i, code >>= 1) reversed = (reversed << 1) | (code & 1);
-    return reversed;
+    code = ((code >> 8) & 0x00FF) | ((code & 0x00FF) << 8);
+    code = ((code >> 4) & 0x0F0F) | ((code & 0x0F0F) << 4);
+    code = ((code >> 2) & 0x3333) | ((code & 0x3333) << 2);
+    code = ((code >> 1) & 0x5555) | ((code & 0x5555) << 1);
+    return code >> (MaxCodeLength - length);
 }
 
 // The entry of symbol (or of an unused code of an incomplete set, symbol < 0) whose code
