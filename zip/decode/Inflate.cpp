@@ -101,7 +101,7 @@ inline void PutLiteral(Word& bits, unsigned& count, uint8_t*& out, uint32_t entr
 template <typename Word>
 inline uint32_t BasePlusExtra(Word bits, uint32_t entry) {
     const uint32_t extra = static_cast<uint32_t>(bits & LowBits<Word>(packed::DropCount(entry))) >> packed::CodeBits(entry);
-    return packed::Value(entry) + extra;
+    return (entry >> packed::ValueShift) + extra;  // no literal flag above the base
 }
 
 // The entry of a sub-table that the link entry (its bits dropped already) leads to.
