@@ -4,6 +4,11 @@
 // MB/s of decoded output, so that the decoders can be compared with `unzip -tqq`, `7z t` and
 // bsdtar on the same archive without the cost of a disk.
 //
+// When built with libdeflate (MORVANE_HAVE_LIBDEFLATE), a second row decodes the same deflated
+// entries with that library, each into a buffer written once before timing (so that neither
+// side pays for page faults), with its CRC-32 over the result, and prints the ratio of our
+// processor time to its own: the fair peer for one Deflate stream.
+//
 // Usage: inflate_bench ARCHIVE.zip [RUNS]
 #include "platform/Stream.h"
 #include "zip/ZipExceptions.h"
@@ -19,6 +24,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#ifdef MORVANE_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 namespace {
 
@@ -110,6 +119,61 @@ uint64_t DecodeAll(decode::DecodeState& state, const std::vector<uint8_t>& file,
     return total;
 }
 
+// The best wall and processor seconds of the runs timed so far.
+struct BestTime {
+    double wall = 1e30;
+    double cpu = 1e30;
+
+    template <typename Work>
+    void Time(Work work) {
+        auto start = std::chrono::steady_clock::now();
+        std::clock_t cpuStart = std::clock();
+        work();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        wall = std::min(wall, took.count());
+        cpu = std::min(cpu, static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+    }
+};
+
+#ifdef MORVANE_HAVE_LIBDEFLATE
+// The deflated entries decoded by libdeflate into memory, its CRC-32 included, each into a
+// buffer written once before timing (its pages are in place, as our work area's are).
+class LibdeflatePeer {
+public:
+    explicit LibdeflatePeer(const std::vector<Entry>& entries) : decompressor_(libdeflate_alloc_decompressor()) {
+        uint32_t largest = 0;
+        for (const Entry& e : entries)
+            if (e.method == 8) {
+                largest = std::max(largest, e.uncompressedSize);
+                bytes_ += e.uncompressedSize;
+            }
+        out_.assign(largest + size_t{1}, 1);
+    }
+    ~LibdeflatePeer() { libdeflate_free_decompressor(decompressor_); }
+    LibdeflatePeer(const LibdeflatePeer&) = delete;
+    LibdeflatePeer& operator=(const LibdeflatePeer&) = delete;
+
+    // False when an entry fails to decode or its CRC differs.
+    bool DecodeAll(const std::vector<uint8_t>& file, const std::vector<Entry>& entries) {
+        bool good = true;
+        for (const Entry& e : entries) {
+            if (e.method != 8) continue;
+            size_t produced = 0;
+            libdeflate_result r = libdeflate_deflate_decompress(decompressor_, file.data() + e.dataOffset,
+                                                                e.compressedSize, out_.data(), out_.size(), &produced);
+            good = good && r == LIBDEFLATE_SUCCESS && libdeflate_crc32(0, out_.data(), produced) == e.crc;
+        }
+        return good;
+    }
+    uint64_t Bytes() const { return bytes_; }
+
+private:
+    libdeflate_decompressor* decompressor_;
+    std::vector<uint8_t> out_;
+    uint64_t bytes_ = 0;
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,21 +191,33 @@ int main(int argc, char** argv) {
     std::vector<Entry> entries = ReadEntries(file);
 
     decode::DecodeState state;
-    // Wall time and processor time: on a shared machine the second shows the work done.
-    double bestWall = 1e30, bestCpu = 1e30;
+#ifdef MORVANE_HAVE_LIBDEFLATE
+    LibdeflatePeer peer(entries);
+    BestTime theirs;
+    bool peerGood = true;
+#endif
+    // Wall time and processor time: on a shared machine the second shows the work done. The
+    // peer's runs alternate with ours, so that both meet the same load.
+    BestTime ours;
     uint64_t bytes = 0;
     int failures = 0;
     for (int run = 0; run < runs; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        std::clock_t cpuStart = std::clock();
-        bytes = DecodeAll(state, file, entries, failures);
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        bestWall = std::min(bestWall, took.count());
-        bestCpu = std::min(bestCpu, static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+        ours.Time([&] { bytes = DecodeAll(state, file, entries, failures); });
+#ifdef MORVANE_HAVE_LIBDEFLATE
+        theirs.Time([&] { peerGood = peer.DecodeAll(file, entries) && peerGood; });
+#endif
     }
     std::printf("%zu entries, %.1f MB decoded; best of %d runs: %.3f s wall (%.0f MB/s), "
                 "%.3f s processor (%.0f MB/s); CRC failures: %d\n",
-                entries.size(), bytes / 1e6, runs, bestWall, bytes / 1e6 / bestWall, bestCpu,
-                bytes / 1e6 / bestCpu, failures);
+                entries.size(), bytes / 1e6, runs, ours.wall, bytes / 1e6 / ours.wall, ours.cpu,
+                bytes / 1e6 / ours.cpu, failures);
+#ifdef MORVANE_HAVE_LIBDEFLATE
+    const double peerBytes = static_cast<double>(peer.Bytes());
+    std::printf("libdeflate: %.1f MB of deflated entries; best of %d runs: %.3f s wall (%.0f MB/s), "
+                "%.3f s processor (%.0f MB/s)%s\n",
+                peerBytes / 1e6, runs, theirs.wall, peerBytes / 1e6 / theirs.wall, theirs.cpu,
+                peerBytes / 1e6 / theirs.cpu, peerGood ? "" : "; DECODE FAILURES");
+    std::printf("ratio ours/libdeflate (processor time): %.2f\n", ours.cpu / theirs.cpu);
+#endif
     return failures == 0 ? 0 : 1;
 }

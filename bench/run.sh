@@ -88,6 +88,12 @@ load
 # --- Deflate -----------------------------------------------------------------------------
 compare "Deflate, one stream of $(du -m "$work/single.zip" | cut -f1) MB, test on one core" 1 \
   "$one -t -q $work/single.zip" "libdeflate-gunzip -t $work/single.tar.gz"
+# The decoder alone against libdeflate's library, both into memory (the tool above also pays
+# for its whole-file output buffer's page faults): target at most 1.10.
+if [ -x "$build/bench/inflate_bench" ]; then
+  echo "  in memory, best of $runs (inflate_bench; target at most 1.10):"
+  "$build/bench/inflate_bench" "$work/single.zip" "$runs" | sed 's/^/    /'
+fi
 compare "Deflate corpus, test: one core, then every core" 2 \
   "$one -t -q $work/corpus.zip" "$mvunzip -t -q $work/corpus.zip" \
   "unzip -tqq $work/corpus.zip" "7z t $work/corpus.zip"

@@ -67,11 +67,16 @@ public:
     int64_t written = 0;
 };
 
+// What a run wrote: its byte count and the CRC register.
+struct Outcome {
+    int64_t written;
+    uint32_t crc;
+};
+
 // Runs decode over the entry as the per-entry extraction would; the decoder must return (or
 // stop at the size check) having written no more than the stated size.
 template <typename Decoder>
-void Run(const FuzzEntry& entry, Decoder decode) {
-    static decode::DecodeState state;  // one work area, as in an extraction run
+Outcome Run(const FuzzEntry& entry, decode::DecodeState& state, Decoder decode) {
     TMemoryStream input(entry.data);
     CountingSink output;
     state.ResetForEntry(&input, &output, static_cast<uint32_t>(entry.data.size()), entry.uncompressedSize, false);
@@ -80,6 +85,13 @@ void Run(const FuzzEntry& entry, Decoder decode) {
     } catch (const EBiggerThanUncompressed&) {
     }
     if (output.written > entry.uncompressedSize) __builtin_trap();
+    return {output.written, state.RunningCRC};
+}
+
+template <typename Decoder>
+void Run(const FuzzEntry& entry, Decoder decode) {
+    static decode::DecodeState state;  // one work area, as in an extraction run
+    Run(entry, state, decode);
 }
 
 }  // namespace legacyfuzz

@@ -30,6 +30,8 @@ declare -A probe=(
   [time]=/usr/bin/time
   [locales]=/usr/sbin/locale-gen
   [libdeflate-tools]=/usr/bin/libdeflate-gunzip
+  # the library, for the bench's row of one Deflate stream decoded in memory
+  [libdeflate-dev]=/usr/include/libdeflate.h
   # the bench's peer installer (makensis) and the bitness of the programs it compares
   [nsis]=/usr/bin/makensis
   [file]=/usr/bin/file

@@ -67,9 +67,10 @@ void TVCLUnZip::ExtractEntry(int index) {
         safepath::DestinationFolder(destDir_, rootDir_, entry.Directory(), RecreateDirs);
     std::string destFile = destPath + entry.FileName();
     const bool redirected = !folderEntry && !TestMode && RedirectOutput && RedirectOutput(index, destFile);
-    if (RecreateDirs && !redirected && !entry.Directory().empty() && !TestMode &&
-        !platform::DirectoryExists(destPath))
-        platform::ForceDirectories(WithoutTrailingBackslash(destPath));
+    if (RecreateDirs && !redirected && !entry.Directory().empty() && !TestMode && destPath != folderInPlace_) {
+        if (platform::DirectoryExists(destPath) || platform::ForceDirectories(WithoutTrailingBackslash(destPath)))
+            folderInPlace_ = destPath;
+    }
     if (folderEntry) {
         ExtractFolderEntry(index, destPath);
         return;

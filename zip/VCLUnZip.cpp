@@ -137,6 +137,7 @@ int TVCLUnZip::RunExtraction() {
     decode_->DecryptOnSecondCore = DecryptOnSecondCore && std::thread::hardware_concurrency() > 1;
     if (!destDir_.empty() && !TestMode && !platform::DirectoryExists(destDir_))
         platform::ForceDirectories(destDir_);
+    folderInPlace_.clear();
     if (endCentral_.ThisDisk > 0 && sortMode_ != ByNone) {
         // The parts of a multi-part archive are visited in order.
         scope.savedMode = sortMode_;

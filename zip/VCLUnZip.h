@@ -240,6 +240,9 @@ private:
     std::string zipName_;
     std::string destDir_;
     std::string rootDir_;
+    // The destination folder that the entry before found or made, during a run: the entries
+    // of one folder come one after another, and their folder is looked for once.
+    std::string folderInPlace_;
     TZipSortMode sortMode_ = ByNone;
     bool checkDiskLabels_ = true;
     TMultiMode multiMode_ = mmNone;

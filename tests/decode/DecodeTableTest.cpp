@@ -1,10 +1,13 @@
 // The decode-table builder: status of complete, incomplete, over-subscribed and empty code
 // sets, the lookup width it settles on, and that every code of random canonical code sets
 // (up to 16 bits, several table levels) leads to its symbol with its length, while the
-// unused codes of an incomplete set lead to invalid entries.
+// unused codes of an incomplete set lead to invalid entries. Inflate's packed tables give the
+// builder's statuses, widths, sub-table widths (so the byte-wise reader asks for the same
+// bits) and symbols.
 #include "DeflateWriter.h"
 
 #include "zip/decode/DecodeTable.h"
+#include "zip/decode/PackedDecodeTable.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,80 @@ TEST(BuildDecodeTable, UnusedCodesOfAnIncompleteSetAreInvalid) {
     int used = 0;
     EXPECT_EQ(Walk(chain.first, bits, 0, used).Value, 2);
     EXPECT_EQ(Walk(chain.first, bits, 1, used).Op, decode::OpInvalid);
+}
+
+// Every input of the longest code's length decoded through both: the same code bits, the
+// same sub-table width on the way, the same symbol (or an invalid code in both).
+void ExpectPackedEqualsBuilder(const std::vector<uint8_t>& lengths, int simple, const std::vector<uint16_t>& bases,
+                               const std::vector<uint8_t>& extras, int requested) {
+    using namespace decode::packed;
+    const int n = static_cast<int>(lengths.size());
+    DecodeTableChain chain;
+    int builderBits = requested;
+    const int builderStatus =
+        decode::BuildDecodeTable(lengths.data(), n, simple, bases.data(), extras.data(), chain.first, builderBits);
+    std::vector<uint32_t> table(LiteralTableCapacity);
+    int packedBits = requested;
+    const int packedStatus = BuildPackedTable(lengths.data(), n, simple, bases.data(), extras.data(), LiteralTableBits,
+                                              table.data(), table.size(), packedBits);
+    ASSERT_EQ(packedStatus, builderStatus);
+    if (builderStatus != decode::BuildComplete) return;
+    ASSERT_EQ(packedBits, builderBits);
+    if (chain.first == nullptr) return;
+    const int longest = *std::max_element(lengths.begin(), lengths.end());
+    for (uint32_t input = 0; input < (1u << longest); ++input) {
+        const DecodeEntry* t = chain.first + (input & ((1u << builderBits) - 1));
+        uint32_t entry = table[input & ((1u << packedBits) - 1)];
+        int used = 0;
+        if (t->Op > decode::OpLiteral && t->Op != decode::OpInvalid) {
+            ASSERT_TRUE(entry & LinkFlag);
+            ASSERT_EQ(CodeBits(entry), static_cast<uint32_t>(t->Op - decode::OpLiteral));
+            used = t->Bits;
+            t = t->Next + ((input >> used) & ((1u << (t->Op - decode::OpLiteral)) - 1));
+            entry = table[Value(entry) + ((input >> used) & ((1u << CodeBits(entry)) - 1))];
+        }
+        if (t->Op == decode::OpInvalid) {
+            EXPECT_TRUE(entry & InvalidFlag) << "input " << input;
+            continue;
+        }
+        ASSERT_EQ(CodeBits(entry), t->Bits) << "input " << input;
+        if (t->Op == decode::OpLiteral) {
+            EXPECT_TRUE(entry & LiteralFlag);
+            EXPECT_EQ(Value(entry), t->Value);
+        } else if (t->Op == decode::OpEndOfBlock) {
+            EXPECT_TRUE(entry & EndOfBlockFlag);
+        } else {
+            EXPECT_EQ(ExtraBitCount(entry), t->Op);
+            EXPECT_EQ(Value(entry), t->Value);
+        }
+    }
+}
+
+TEST(BuildPackedTable, MatchesTheBuilder) {
+    std::vector<uint16_t> bases(288);
+    std::vector<uint8_t> extras(288);
+    for (int i = 0; i < 288; ++i) {
+        bases[i] = static_cast<uint16_t>(1000 + i);
+        extras[i] = static_cast<uint8_t>(i % 14);
+    }
+    const std::vector<std::vector<uint8_t>> fixedSets = {
+        {0, 0, 0, 0, 0}, {1, 1}, {0, 1, 0}, {2, 2}, {2, 2, 2}, {1, 1, 1}, {1, 2, 3, 3}, {2, 2, 2, 2},
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15}};
+    // (Widths of at least half the longest code: the packed tables have one sub-table level.)
+    for (const std::vector<uint8_t>& lengths : fixedSets)
+        for (int requested : lengths.size() > 8 ? std::vector<int>{8, 10} : std::vector<int>{2, 7, 10}) {
+            SCOPED_TRACE(::testing::PrintToString(lengths) + " from " + std::to_string(requested));
+            ExpectPackedEqualsBuilder(lengths, static_cast<int>(lengths.size()), bases, extras, requested);
+        }
+    std::mt19937 random(1952);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int symbols = 2 + static_cast<int>(random() % 285);
+        const int codes = 2 + static_cast<int>(random() % (symbols - 1));
+        std::vector<uint8_t> lengths = RandomCompleteLengths(random, codes, symbols, 15);
+        const int requested = round % 2 == 0 ? 8 : 10;
+        ExpectPackedEqualsBuilder(lengths, static_cast<int>(random() % (symbols + 1)), bases, extras, requested);
+    }
 }
 
 }  // namespace

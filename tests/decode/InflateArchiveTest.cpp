@@ -28,23 +28,32 @@ std::string PathOf(const ArchiveCase& c) { return c.fixture ? FixturePath(c.path
 
 class InflateArchive : public testing::TestWithParam<ArchiveCase> {};
 
+// Both bit buffer widths of Inflate (a 32-bit build uses the narrow one), which must also
+// refill at the same points.
 TEST_P(InflateArchive, EveryEntryMatchesItsSizeAndCrc) {
     int deflated = 0;
     for (const ArchiveEntry& entry : ReadArchiveEntries(PathOf(GetParam()))) {
         if (entry.flags & FlagEncrypted) continue;
         if (entry.method != MethodStored && entry.method != MethodDeflated) continue;
         SCOPED_TRACE(entry.name);
-        TestHost host;
-        EntrySpec spec;
-        spec.decoder = entry.method == MethodStored ? decode::DecodeStored : decode::DecodeDeflated;
-        spec.data = entry.data;
-        spec.uncompressedSize = entry.uncompressedSize;
-        spec.host = &host;
-        DecodeOutcome outcome = RunDecoder(spec);
-        EXPECT_FALSE(outcome.biggerThanUncompressed);
-        EXPECT_EQ(outcome.output.size(), entry.uncompressedSize);
-        EXPECT_EQ(outcome.crc, entry.crc);
-        for (size_t i = 0; i + 1 < host.chunks.size(); ++i) ASSERT_EQ(host.chunks[i], 16000);
+        std::vector<Decoder> decoders = {decode::DecodeStored};
+        if (entry.method == MethodDeflated) decoders = {decode::DecodeDeflated, decode::DecodeDeflatedWith32BitBuffer};
+        std::vector<int> refills;
+        for (Decoder decoder : decoders) {
+            TestHost host;
+            EntrySpec spec;
+            spec.decoder = decoder;
+            spec.data = entry.data;
+            spec.uncompressedSize = entry.uncompressedSize;
+            spec.host = &host;
+            DecodeOutcome outcome = RunDecoder(spec);
+            EXPECT_FALSE(outcome.biggerThanUncompressed);
+            EXPECT_EQ(outcome.output.size(), entry.uncompressedSize);
+            EXPECT_EQ(outcome.crc, entry.crc);
+            for (size_t i = 0; i + 1 < host.chunks.size(); ++i) ASSERT_EQ(host.chunks[i], 16000);
+            refills.push_back(host.refills);
+        }
+        EXPECT_EQ(refills.front(), refills.back());
         deflated += entry.method == MethodDeflated;
     }
     EXPECT_GT(deflated, 0);

@@ -387,6 +387,8 @@ TEST(InflateDamaged, TruncatedStreamEndsWithoutCrash) {
     }
 }
 
+// Also: the 32-bit bit buffer (a 32-bit build's) ends damaged data exactly where the
+// 64-bit one does, with the same bytes written.
 TEST(InflateDamaged, RandomBytesNeverCrashOrHang) {
     std::mt19937 random(8);
     for (int round = 0; round < 400; ++round) {
@@ -395,6 +397,13 @@ TEST(InflateDamaged, RandomBytesNeverCrashOrHang) {
         if (round % 2) garbage[0] = static_cast<uint8_t>((garbage[0] & ~6) | 4);  // a dynamic block
         DecodeOutcome outcome = Inflate(garbage, 1u << 20);
         EXPECT_LE(outcome.output.size(), 1u << 20);
+        EntrySpec narrow;
+        narrow.decoder = decode::DecodeDeflatedWith32BitBuffer;
+        narrow.data = garbage;
+        narrow.uncompressedSize = 1u << 20;
+        DecodeOutcome narrowOutcome = RunDecoder(narrow);
+        ASSERT_EQ(narrowOutcome.output, outcome.output) << "round " << round;
+        ASSERT_EQ(narrowOutcome.crc, outcome.crc) << "round " << round;
     }
 }
 

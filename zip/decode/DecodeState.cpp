@@ -27,7 +27,7 @@ int32_t NextChunkSize(uint64_t bytesStillInFile, int32_t bufferSize) {
 }  // namespace
 
 DecodeState::DecodeState()
-    : Window(std::make_unique<uint8_t[]>(WindowBlockSize)),
+    : Window(std::make_unique<uint8_t[]>(WindowAllocationSize)),
       InBuffer(std::make_unique<uint8_t[]>(InBufferSize + 1)),
       OutBuffer(std::make_unique<uint8_t[]>(OutBufferSize + 1)),
       InPos(InBuffer.get()),
@@ -180,6 +180,8 @@ void DecodeState::CopyToOutput(const uint8_t* data, int32_t n) {
         if (OutCount == OutBufferSize) FlushOutput();
     }
 }
+
+void DecodeState::WriteOutputChunk(const uint8_t* data, int32_t count) { WriteChunk(*this, data, count); }
 
 void DecodeState::CopyWindowToOutput(int32_t n) { CopyToOutput(Window.get(), n); }
 

@@ -19,6 +19,11 @@ namespace decode {
 
 constexpr int32_t WindowSize = 32768;        // history of Deflate and Implode
 constexpr int32_t WindowBlockSize = 32780;   // the history plus room for Shrink's tables
+// Inflate's linear history (InflateHistory.h): the history, a decode area of this many more
+// histories, and room for what a match copy writes past its end.
+constexpr int32_t InflateDecodeAreaHistories = 4;
+constexpr int32_t InflateAreaSize = (1 + InflateDecodeAreaHistories) * WindowSize + 512;
+constexpr int32_t WindowAllocationSize = InflateAreaSize > WindowBlockSize ? InflateAreaSize : WindowBlockSize;
 constexpr int32_t InBufferSize = 16000;      // compressed bytes read at a time
 constexpr int32_t OutBufferSize = 16000;     // decoded bytes written at a time
 
@@ -89,6 +94,9 @@ struct DecodeState {
     }
     void CopyWindowToOutput(int32_t n);            // the first n bytes of Window
     void CopyToOutput(const uint8_t* data, int32_t n);
+    // One chunk (16000 bytes, or fewer as an entry's last) written from where it is, with
+    // the checks, CRC and progress of FlushOutput; nothing may be pending in OutBuffer.
+    void WriteOutputChunk(const uint8_t* data, int32_t count);
     // Writes the pending bytes; raises EBiggerThanUncompressed when they would pass the
     // entry's stated size (they are then neither written nor counted in the CRC) and
     // EWriteError when the output does not take them all.
@@ -99,7 +107,7 @@ struct DecodeState {
     void CheckNothingPastStatedSize() const;
 
     // --- the work area (one per run) ----------------------------------------------------
-    std::unique_ptr<uint8_t[]> Window;     // WindowBlockSize bytes
+    std::unique_ptr<uint8_t[]> Window;     // WindowAllocationSize bytes
     std::unique_ptr<uint8_t[]> InBuffer;   // InBufferSize + 1 bytes
     std::unique_ptr<uint8_t[]> OutBuffer;  // OutBufferSize + 1 bytes
 
@@ -170,6 +178,9 @@ int Percent(int64_t done, int64_t total);
 // The decoders, one per compression method.
 void DecodeStored(DecodeState& state);    // method 0
 void DecodeDeflated(DecodeState& state);  // method 8
+// Method 8 with a 32-bit bit buffer: DecodeDeflated of a 32-bit build, here for the tests of
+// the others.
+void DecodeDeflatedWith32BitBuffer(DecodeState& state);
 void DecodeShrunk(DecodeState& state);    // method 1
 void DecodeReduced(DecodeState& state, int factor);  // methods 2 to 5: factor 1 to 4
 void DecodeImploded(DecodeState& state, uint16_t bitFlag);  // method 6

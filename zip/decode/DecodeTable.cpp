@@ -15,11 +15,10 @@
 namespace decode {
 namespace {
 
-constexpr int MaxCodeLength = 16;   // longest code the builder accepts
 constexpr int MaxSymbols = 288;     // most symbols in one code set
 constexpr int MaxTableLevels = 16;  // at most one table level per code bit
 
-using LengthCounts = std::array<int, MaxCodeLength + 1>;
+using LengthCounts = CodeLengthCounts;
 
 void ReportOutOfMemory() {
     platform::ShowMessageBox("*** inflate out of memory ***", "Error", platform::MessageButtons::Ok,
@@ -44,6 +43,8 @@ DecodeEntry MakeEntry(const int* sorted, int sortedCount, int p, int s, const ui
     return entry;
 }
 
+}  // namespace
+
 // How many index bits a new table entered at depth w needs for the codes of length k: k - w
 // when the codes of length k fill such a table; otherwise it is widened one bit at a time
 // until the codes of the next length fill what is left. Never more than limit bits: a table
@@ -65,8 +66,6 @@ int SubTableBits(const LengthCounts& count, int k, int w, int limit, int codesLe
     }
     return j;
 }
-
-}  // namespace
 
 void ReleaseDecodeTable(DecodeEntry* firstTable) {
     while (firstTable != nullptr) {

@@ -4,6 +4,7 @@
 // ReleaseDecodeTable frees; DecodeTableChain owns one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace decode {
@@ -29,6 +30,15 @@ enum BuildStatus : int { BuildComplete = 0, BuildIncomplete = 1, BuildOversubscr
 int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases,
                      const uint8_t* extras, DecodeEntry*& firstTable, int& lookupBits);
 void ReleaseDecodeTable(DecodeEntry* firstTable);
+
+// The most code bits the builder accepts, and a count of codes per length 0 to that.
+constexpr int MaxCodeLength = 16;
+using CodeLengthCounts = std::array<int, MaxCodeLength + 1>;
+
+// How many index bits a table entered at depth w gets for its first code, of length k, when
+// codesLeftOfLengthK codes of that length (that one included) are still to be placed; at
+// most limit. Inflate's packed tables open the same sub-tables as the builder with it.
+int SubTableBits(const CodeLengthCounts& count, int k, int w, int limit, int codesLeftOfLengthK);
 
 class DecodeTableChain {
 public:

@@ -1,25 +1,27 @@
 // Inflate: the decoder of compression method 8 (Deflate, RFC 1951).
 //
-// Decoded bytes go into the 32768-byte circular history in Window, which is handed to the
-// output each time it fills up and once at the end. Every block builds its decode tables
-// (fixed ones anew for each fixed block), decodes, and releases them. Damaged data ends the
-// entry silently; the caller's CRC comparison reports it.
+// Decoded bytes go into the linear history of InflateHistory, which hands each 32768 bytes
+// to the output as they are complete, and the rest at the end. A dynamic block builds its
+// decode tables (PackedDecodeTable.h) into arrays the decoder owns; the fixed code's tables
+// are built once. Damaged data ends the entry silently; the caller's CRC comparison reports
+// it.
 //
-// Speed: most symbols are decoded by FastLoop, which runs while at least sixteen compressed
-// bytes sit in InBuffer. It looks codes up in a copy of the first-level tables packed into
-// four bytes an entry (a quarter of the cache lines of the builder's entries), and follows
-// the builder's sub-tables only for the few longer codes. It keeps the bit buffer, its count and the history position in
-// locals, tops the bit buffer up to 56 or more bits with one eight-byte load per symbol (and
-// one more before a distance), decodes up to three literals per refill, and copies
-// matches in eight-byte pieces where source and destination allow. It never reaches
-// past InBuffer, so it causes no refill; near the end of a buffer the decoder continues
-// symbol by symbol through the byte-wise reader, which refills (and pumps messages, reads
-// the next part, or meets the end of the data) exactly when a byte-at-a-time reader would.
+// Speed: most symbols are decoded by the fast loop, which runs while at least sixteen
+// compressed bytes sit in InBuffer and the next hand-over is not yet due. One 32-bit table
+// load gives a code's bits, its extra bits and its value. The loop keeps the bit buffer, its
+// count and the output position in locals, tops the bit buffer up with one word-sized load
+// (to 56 or more bits in a 64-bit build: up to three literals per refill, one more refill
+// before a distance), and copies matches in 16-byte pieces. Where the processor has BMI2
+// (checked at run time), a copy of the loop compiled for it extracts bit fields with its
+// shifts and masks. The loop never reaches past InBuffer, so it causes no refill; near the
+// end of a buffer the decoder continues symbol by symbol through the byte-wise reader, with
+// the same tables, which refills (and pumps messages, reads the next part, or meets the end
+// of the data) exactly when a byte-at-a-time reader would.
 #include "zip/decode/DecodeState.h"
-#include "zip/decode/DecodeTable.h"
 #include "zip/decode/DeflateFormat.h"
 #include "zip/decode/InflateBits.h"
 #include "zip/decode/InflateHistory.h"
+#include "zip/decode/PackedDecodeTable.h"
 
 #include <algorithm>
 #include <array>
@@ -32,13 +34,11 @@ using namespace inflate;
 
 // First-level widths of dynamic tables: wide enough that nearly every code resolves at the
 // first level, small enough that the tables stay in the first-level cache.
-constexpr int LiteralLookupBits = 10;
-constexpr int DistanceLookupBits = 8;
+constexpr int LiteralLookupBits = packed::LiteralTableBits;
+constexpr int DistanceLookupBits = packed::DistanceTableBits;
 static_assert(3 * LiteralLookupBits + 15 + 5 <= 56, "FastLoop: three literals and a length per refill");
-constexpr int FixedLiteralLookupBits = 7;
-constexpr int FixedDistanceLookupBits = 5;
-constexpr int CodeLengthLookupBits = 7;
 constexpr int CodeLengthWorkSize = MaxLiteralCodes + MaxDistanceCodes;  // 316
+constexpr size_t CodeLengthTableSize = size_t{1} << packed::CodeLengthLookupBits;
 
 // Status of a block: as the table builder's, plus bad data.
 enum BlockStatus : int { BlockOk = 0, BlockBadData = 1, BlockBadFormat = 2, BlockOutOfMemory = 3 };
@@ -46,37 +46,205 @@ enum BlockStatus : int { BlockOk = 0, BlockBadData = 1, BlockBadFormat = 2, Bloc
 // What a stretch of Huffman decoding ended with; MoreSymbols: the block goes on.
 enum class HuffmanResult { MoreSymbols, EndOfBlock, BadData };
 
-constexpr int FastInputBytes = 2 * InflateBitReader::FillBytes;
-// First-level literals the fast loop takes from one refill (see FastLoop).
-constexpr int LiteralsPerRefill = 3;
+// Compressed bytes that the fast loop needs in InBuffer to start a turn: a turn refills at
+// most twice with a 64-bit word (each reading 8 bytes and moving on at most 7) or three times
+// with a 32-bit one (4 and 3), so it reads at most 15 bytes from where it began.
+constexpr int FastInputBytes = 16;
 
-// A first-level entry without its sub-table pointer. Links and invalid codes keep only their
-// Op; the fast loop resolves them through the builder's table.
-struct PackedEntry {
-    uint8_t Op;
-    uint8_t Bits;
-    uint16_t Value;
+// The fast loop's state, taken from and given back to the reader and the history.
+template <typename Word>
+struct FastCursor {
+    Word bits;
+    unsigned count;
+    const uint8_t* in;
+    const uint8_t* inLimit;  // the loop starts a turn only up to it
+    uint8_t* out;
+    uint8_t* outLimit;       // and only below it: the next hand-over
 };
-static_assert(sizeof(PackedEntry) == 4);
 
-inline PackedEntry Packed(const DecodeEntry& entry) {
-    return {entry.Op, entry.Bits, entry.Op > OpLiteral ? uint16_t{0} : entry.Value};
+struct FastTables {
+    const uint32_t* literals;   // packed::LiteralTableBits wide
+    const uint32_t* distances;  // packed::DistanceTableBits wide
+};
+constexpr uint32_t LiteralIndexMask = (1u << packed::LiteralTableBits) - 1;
+constexpr uint32_t DistanceIndexMask = (1u << packed::DistanceTableBits) - 1;
+
+// The fast loop's bit count: only its low byte counts (0 to the word's bits - 1); the bits
+// above are whatever whole entries subtracted there. Dropping an entry's bits subtracts the
+// whole entry, whose low byte is its drop count and never more than the count, so no borrow
+// reaches the low byte; shifts take the low bits as the processor does.
+inline unsigned CountOf(unsigned count) { return count & 0xFF; }
+
+// Tops the bit buffer up to the word's bits - 7 or more (56 or 24) from in, which must have
+// a word's bytes left.
+template <typename Word>
+inline void Refill(Word& bits, unsigned& count, const uint8_t*& in) {
+    constexpr unsigned WordBits = 8 * sizeof(Word);
+    bits |= LoadLittleEndian<Word>(in) << (count & (WordBits - 1));
+    in += (~count & (WordBits - 1)) >> 3;  // WordBits - 1 - count, over 8: the whole bytes that fit
+    count |= WordBits - 8;
 }
 
-// Follows the link entries from a first-level entry and consumes the code's bits; null for
-// an invalid code. The bits for every level must be in the buffer already.
-inline const DecodeEntry* ResolveCode(const DecodeEntry* t, uint64_t& bits, unsigned& count) {
-    while (t->Op > OpLiteral) {
-        if (t->Op == OpInvalid) return nullptr;
-        bits >>= t->Bits;
-        count -= t->Bits;
-        t = t->Next + (bits & LowBits(t->Op - OpLiteral));
+template <typename Word>
+inline void Drop(Word& bits, unsigned& count, uint32_t entry) {
+    bits >>= entry & (8 * sizeof(Word) - 1);  // packed::DropCount(entry): below the word's bits
+    count -= entry;
+}
+
+template <typename Word>
+inline void PutLiteral(Word& bits, unsigned& count, uint8_t*& out, uint32_t entry) {
+    Drop(bits, count, entry);
+    *out++ = static_cast<uint8_t>(entry >> packed::ValueShift);
+}
+
+// The value of a length or distance entry: its base plus the extra bits above its code.
+template <typename Word>
+inline uint32_t BasePlusExtra(Word bits, uint32_t entry) {
+    const uint32_t extra = static_cast<uint32_t>(bits & LowBits<Word>(packed::DropCount(entry))) >> packed::CodeBits(entry);
+    return (entry >> packed::ValueShift) + extra;  // no literal flag above the base
+}
+
+// The entry of a sub-table that the link entry (its bits dropped already) leads to.
+template <typename Word>
+inline uint32_t FollowLink(const uint32_t* table, uint32_t link, Word bits) {
+    return table[packed::Value(link) + static_cast<uint32_t>(bits & LowBits<Word>(packed::CodeBits(link)))];
+}
+
+// Symbols while the cursor is inside its limits. Each turn begins with a refilled buffer
+// and the next literal/length entry looked up (so that the lookup overlaps the copy before
+// it). With a 64-bit buffer (56 bits or more after a refill): a literal found at the first
+// level takes at most LiteralLookupBits (10) bits, and after two of them the buffer still
+// holds a length code with its extra bits (20), so up to three literals need no refill; a
+// distance code with its extra bits (28) gets a refill of its own. With a 32-bit buffer (24
+// bits or more): one literal, or one length code with its extra bits, per refill, and one
+// more refill when a distance code and its extra bits pass what is left.
+template <typename Word>
+__attribute__((always_inline)) inline HuffmanResult FastLoopBody(FastCursor<Word>& c, const FastTables& t) {
+    using namespace packed;
+    constexpr bool wide = sizeof(Word) == 8;
+    // Locals, not the structures' fields: stores of decoded bytes could alias those.
+    Word bits = c.bits;
+    unsigned count = c.count;
+    const uint8_t* in = c.in;
+    uint8_t* out = c.out;
+    const uint8_t* const inLimit = c.inLimit;
+    uint8_t* const outLimit = c.outLimit;
+    const uint32_t* const literals = t.literals;
+    const uint32_t* const distances = t.distances;
+    HuffmanResult result = HuffmanResult::MoreSymbols;
+
+    Refill(bits, count, in);
+    uint32_t entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
+    while (in <= inLimit && out < outLimit) {
+        if (entry & LiteralFlag) {
+            PutLiteral(bits, count, out, entry);
+            if constexpr (wide) {
+                entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
+                if (entry & LiteralFlag) {
+                    PutLiteral(bits, count, out, entry);
+                    entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
+                    if (entry & LiteralFlag) {
+                        PutLiteral(bits, count, out, entry);
+                        Refill(bits, count, in);
+                        entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
+                        continue;
+                    }
+                }
+            } else {
+                Refill(bits, count, in);
+                entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
+                continue;
+            }
+        }
+        if (entry & SpecialFlags) {
+            if (entry & LinkFlag) {
+                Drop(bits, count, entry);
+                entry = FollowLink(literals, entry, bits);
+                if (entry & LiteralFlag) {
+                    PutLiteral(bits, count, out, entry);
+                    Refill(bits, count, in);
+                    entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
+                    continue;
+                }
+            }
+            if (entry & EndOfBlockFlag) {
+                Drop(bits, count, entry);
+                result = HuffmanResult::EndOfBlock;
+                break;
+            }
+            if (entry & SpecialFlags) {  // an invalid code
+                result = HuffmanResult::BadData;
+                break;
+            }
+        }
+        const uint32_t length = BasePlusExtra(bits, entry);
+        Drop(bits, count, entry);
+
+        Refill(bits, count, in);
+        entry = distances[static_cast<uint32_t>(bits) & DistanceIndexMask];
+        if (entry & SpecialFlags) {
+            if (entry & LinkFlag) {
+                Drop(bits, count, entry);
+                entry = FollowLink(distances, entry, bits);
+            }
+            if (entry & SpecialFlags) {  // an invalid code, or no distance code at all
+                result = HuffmanResult::BadData;
+                break;
+            }
+        }
+        if constexpr (!wide) {
+            if (DropCount(entry) > CountOf(count)) Refill(bits, count, in);  // adds bits above the code's
+        }
+        const uint32_t distance = BasePlusExtra(bits, entry);
+        Drop(bits, count, entry);
+        Refill(bits, count, in);
+        entry = literals[static_cast<uint32_t>(bits) & LiteralIndexMask];
+        out = InflateHistory::CopyMatch(out, distance, length);
     }
-    bits >>= t->Bits;
-    count -= t->Bits;
-    return t;
+
+    c.bits = bits;
+    c.count = CountOf(count);
+    c.in = in;
+    c.out = out;
+    return result;
 }
 
+template <typename Word>
+HuffmanResult FastLoopPlain(FastCursor<Word>& c, const FastTables& t) {
+    return FastLoopBody(c, t);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same loop where the processor has BMI2: the variable shifts and the masks of the bit
+// fields become single instructions (shrx, bzhi) that leave the flags alone.
+template <typename Word>
+__attribute__((target("bmi2"))) HuffmanResult FastLoopBmi2(FastCursor<Word>& c, const FastTables& t) {
+    return FastLoopBody(c, t);
+}
+
+template <typename Word>
+HuffmanResult FastLoop(FastCursor<Word>& c, const FastTables& t) {
+    static const bool bmi2 = __builtin_cpu_supports("bmi2");
+    return bmi2 ? FastLoopBmi2(c, t) : FastLoopPlain(c, t);
+}
+#else
+template <typename Word>
+HuffmanResult FastLoop(FastCursor<Word>& c, const FastTables& t) {
+    return FastLoopPlain(c, t);
+}
+#endif
+
+// The tables of one block: for the byte-wise reader with their lookup widths, and for the
+// fast loop (the same arrays for a dynamic block; wider copies for a fixed one).
+struct BlockTables {
+    const uint32_t* literals;
+    int literalBits;
+    const uint32_t* distances;
+    int distanceBits;  // 0: the block has no distance code
+    FastTables fast;
+};
+
+template <typename Word>
 class Inflater {
 public:
     explicit Inflater(DecodeState& state) : state_(state), reader_(state), history_(state) {}
@@ -104,22 +272,21 @@ private:
     int CopyStoredBlock();
     int DecodeFixedBlock();
     int DecodeDynamicBlock();
-    int ReadCodeLengths(const DecodeEntry* table, int lookupBits, uint8_t* lengths, int total);
-    int DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
-    HuffmanResult DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
-    HuffmanResult FastLoop(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
-    bool PackFirstLevels(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd);
-    PackedEntry NextCode(const PackedEntry* packed, const DecodeEntry* table, uint64_t mask,
-                         uint64_t& bits, unsigned& count);
+    int ReadCodeLengths(const uint32_t* table, int lookupBits, uint8_t* lengths, int total);
+    int DecodeHuffmanData(const BlockTables& tables);
+    uint32_t DecodeCode(const uint32_t* table, int lookupBits);
+    HuffmanResult DecodeSymbol(const BlockTables& tables);
+    HuffmanResult RunFastLoop(const FastTables& fast);
 
     DecodeState& state_;
-    InflateBitReader reader_;
+    BasicInflateBitReader<Word> reader_;
     InflateHistory history_;
-    std::array<PackedEntry, 1u << LiteralLookupBits> packedLiterals_;
-    std::array<PackedEntry, 1u << DistanceLookupBits> packedDistances_;
+    std::array<uint32_t, packed::LiteralTableCapacity> literals_;
+    std::array<uint32_t, packed::DistanceTableCapacity> distances_;
 };
 
-int Inflater::CopyStoredBlock() {
+template <typename Word>
+int Inflater<Word>::CopyStoredBlock() {
     reader_.Drop(reader_.Count() % 8);
     uint32_t length = reader_.Take(16);
     reader_.Need(16);
@@ -142,24 +309,17 @@ int Inflater::CopyStoredBlock() {
     return BlockOk;
 }
 
-int Inflater::DecodeFixedBlock() {
-    DecodeTableChain literals, distances;
-    int bl = FixedLiteralLookupBits;
-    int status = BuildDecodeTable(FixedLiteralLengths.data(), LiteralSymbols, FirstLengthSymbol,
-                                  LengthBases.data(), LengthExtraBits.data(), literals.first, bl);
-    if (status != BuildComplete) return status;
-
-    std::array<uint8_t, DistanceSymbols> distanceLengths;
-    distanceLengths.fill(FixedDistanceLength);
-    int bd = FixedDistanceLookupBits;
-    status = BuildDecodeTable(distanceLengths.data(), DistanceSymbols, 0, DistanceBases.data(),
-                              DistanceExtraBits.data(), distances.first, bd);
-    if (status > BuildIncomplete) return status;  // 30 of 32 codes: incomplete is expected
-
-    return DecodeHuffmanData(literals.first, distances.first, bl, bd);
+template <typename Word>
+int Inflater<Word>::DecodeFixedBlock() {
+    const packed::FixedPackedTables* fixed = packed::FixedTables();
+    if (fixed == nullptr) return BlockOutOfMemory;
+    BlockTables tables{fixed->literals, fixed->literalBits, fixed->distances, fixed->distanceBits,
+                       {fixed->fastLiterals, fixed->fastDistances}};
+    return DecodeHuffmanData(tables);
 }
 
-int Inflater::DecodeDynamicBlock() {
+template <typename Word>
+int Inflater<Word>::DecodeDynamicBlock() {
     int literalCount = FirstLengthSymbol + static_cast<int>(reader_.Take(5));
     int distanceCount = 1 + static_cast<int>(reader_.Take(5));
     int codeLengthCount = 4 + static_cast<int>(reader_.Take(4));
@@ -171,38 +331,43 @@ int Inflater::DecodeDynamicBlock() {
 
     std::array<uint8_t, CodeLengthWorkSize> lengths{};
     {
-        DecodeTableChain codeLengthTable;
-        int bb = CodeLengthLookupBits;
-        int status = BuildDecodeTable(codeLengthLengths.data(), CodeLengthSymbols, CodeLengthSymbols,
-                                      nullptr, nullptr, codeLengthTable.first, bb);
+        std::array<uint32_t, CodeLengthTableSize> codeLengthTable;
+        int bb = packed::CodeLengthLookupBits;
+        int status = packed::BuildPackedTable(codeLengthLengths.data(), CodeLengthSymbols, CodeLengthSymbols, nullptr,
+                                              nullptr, packed::CodeLengthLookupBits, codeLengthTable.data(),
+                                              codeLengthTable.size(), bb);
         if (status != BuildComplete) return status;
-        status = ReadCodeLengths(codeLengthTable.first, bb, lengths.data(), literalCount + distanceCount);
+        status = ReadCodeLengths(codeLengthTable.data(), bb, lengths.data(), literalCount + distanceCount);
         if (status != BlockOk) return status;
     }
 
-    DecodeTableChain literals, distances;
     int bl = LiteralLookupBits;
-    int status = BuildDecodeTable(lengths.data(), literalCount, FirstLengthSymbol, LengthBases.data(),
-                                  LengthExtraBits.data(), literals.first, bl);
+    int status = packed::BuildPackedTable(lengths.data(), literalCount, FirstLengthSymbol, LengthBases.data(),
+                                          LengthExtraBits.data(), packed::LiteralTableBits, literals_.data(),
+                                          literals_.size(), bl);
     if (status != BuildComplete) return status;
     int bd = DistanceLookupBits;
-    status = BuildDecodeTable(lengths.data() + literalCount, distanceCount, 0, DistanceBases.data(),
-                              DistanceExtraBits.data(), distances.first, bd);
+    status = packed::BuildPackedTable(lengths.data() + literalCount, distanceCount, 0, DistanceBases.data(),
+                                      DistanceExtraBits.data(), packed::DistanceTableBits, distances_.data(),
+                                      distances_.size(), bd);
     if (status != BuildComplete) return status;
 
-    return DecodeHuffmanData(literals.first, distances.first, bl, bd);
+    if (bl == 0) return BlockBadData;  // a literal/length code without any code
+    BlockTables tables{literals_.data(), bl, distances_.data(), bd, {literals_.data(), distances_.data()}};
+    return DecodeHuffmanData(tables);
 }
 
 // The literal/length and distance code lengths, coded with the code-length code.
-int Inflater::ReadCodeLengths(const DecodeEntry* table, int lookupBits, uint8_t* lengths, int total) {
-    if (table == nullptr) return BlockBadData;  // a code-length code without any code
+template <typename Word>
+int Inflater<Word>::ReadCodeLengths(const uint32_t* table, int lookupBits, uint8_t* lengths, int total) {
+    if (lookupBits == 0) return BlockBadData;  // a code-length code without any code
     int previous = 0;
     for (int i = 0; i < total;) {
-        reader_.Need(lookupBits);
-        const DecodeEntry& entry = table[reader_.Peek(lookupBits)];
-        if (entry.Op == OpInvalid) return BlockBadData;
-        reader_.Drop(entry.Bits);
-        int symbol = entry.Value;
+        reader_.Need(static_cast<unsigned>(lookupBits));
+        const uint32_t entry = table[reader_.Peek(static_cast<unsigned>(lookupBits))];
+        if (entry & packed::InvalidFlag) return BlockBadData;
+        reader_.Drop(packed::CodeBits(entry));
+        int symbol = static_cast<int>(packed::Value(entry));
         if (symbol < RepeatPrevious) {
             lengths[i++] = static_cast<uint8_t>(symbol);
             previous = symbol;
@@ -225,161 +390,78 @@ int Inflater::ReadCodeLengths(const DecodeEntry* table, int lookupBits, uint8_t*
     return BlockOk;
 }
 
-int Inflater::DecodeHuffmanData(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
-    if (tl == nullptr) return BlockBadData;  // a literal/length code without any code
-    const bool fast = PackFirstLevels(tl, td, bl, bd);
+template <typename Word>
+int Inflater<Word>::DecodeHuffmanData(const BlockTables& tables) {
     for (;;) {
         HuffmanResult result = HuffmanResult::MoreSymbols;
-        if (fast && state_.InCount >= FastInputBytes) result = FastLoop(tl, td, bl, bd);
+        if (state_.InCount >= FastInputBytes) result = RunFastLoop(tables.fast);
         if (result == HuffmanResult::MoreSymbols) {
             if (state_.OverranInput()) return BlockBadData;  // decoding filler bits
-            result = DecodeSymbol(tl, td, bl, bd);
+            result = DecodeSymbol(tables);
         }
         if (result == HuffmanResult::EndOfBlock) return BlockOk;
         if (result == HuffmanResult::BadData) return BlockBadData;
     }
 }
 
-// One symbol with the byte-wise reader: the lookahead and refills of a reader that fetches
-// a byte only when the bits it holds do not cover the next lookup.
-HuffmanResult Inflater::DecodeSymbol(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
-    auto decode = [this](const DecodeEntry* table, int lookupBits) -> const DecodeEntry* {
-        reader_.Need(lookupBits);
-        const DecodeEntry* t = table + reader_.Peek(lookupBits);
-        while (t->Op > OpLiteral) {
-            if (t->Op == OpInvalid) return nullptr;
-            reader_.Drop(t->Bits);
-            int e = t->Op - OpLiteral;
-            reader_.Need(e);
-            t = t->Next + reader_.Peek(e);
-        }
-        reader_.Drop(t->Bits);
-        return t;
-    };
+// One code with the byte-wise reader, which fetches a byte only when the bits it holds do
+// not cover the next lookup: its entry, the code's bits dropped (not its extra bits), or an
+// invalid entry with nothing dropped.
+template <typename Word>
+uint32_t Inflater<Word>::DecodeCode(const uint32_t* table, int lookupBits) {
+    reader_.Need(static_cast<unsigned>(lookupBits));
+    uint32_t entry = table[reader_.Peek(static_cast<unsigned>(lookupBits))];
+    if (entry & packed::LinkFlag) {
+        reader_.Drop(packed::DropCount(entry));
+        const uint32_t subBits = packed::CodeBits(entry);
+        reader_.Need(subBits);
+        entry = table[packed::Value(entry) + reader_.Peek(subBits)];
+    }
+    if (!(entry & packed::InvalidFlag)) reader_.Drop(packed::CodeBits(entry));
+    return entry;
+}
 
-    const DecodeEntry* t = decode(tl, bl);
-    if (t == nullptr) return HuffmanResult::BadData;
-    if (t->Op == OpLiteral) {
-        history_.Put(static_cast<uint8_t>(t->Value));
+// One symbol with the byte-wise reader.
+template <typename Word>
+HuffmanResult Inflater<Word>::DecodeSymbol(const BlockTables& tables) {
+    uint32_t entry = DecodeCode(tables.literals, tables.literalBits);
+    if (entry & packed::InvalidFlag) return HuffmanResult::BadData;
+    if (entry & packed::LiteralFlag) {
+        history_.Put(static_cast<uint8_t>(entry >> packed::ValueShift));
         return HuffmanResult::MoreSymbols;
     }
-    if (t->Op == OpEndOfBlock) return HuffmanResult::EndOfBlock;
-    uint32_t length = t->Value + reader_.Take(t->Op);
+    if (entry & packed::EndOfBlockFlag) return HuffmanResult::EndOfBlock;
+    uint32_t length = packed::Value(entry) + reader_.Take(packed::ExtraBitCount(entry));
 
-    if (td == nullptr) return HuffmanResult::BadData;  // a length without any distance code
-    t = decode(td, bd);
-    if (t == nullptr) return HuffmanResult::BadData;
-    uint32_t distance = t->Value + reader_.Take(t->Op);
+    if (tables.distanceBits == 0) return HuffmanResult::BadData;  // a length without any distance code
+    entry = DecodeCode(tables.distances, tables.distanceBits);
+    if (entry & packed::InvalidFlag) return HuffmanResult::BadData;
+    uint32_t distance = packed::Value(entry) + reader_.Take(packed::ExtraBitCount(entry));
     history_.Copy(distance, length);
     return HuffmanResult::MoreSymbols;
 }
 
-// The packed first levels for FastLoop; false when a table is wider than the room for them.
-// Accepted code sets never are (a complete set's shortest code has at most 8 bits, so the
-// builder keeps the requested widths); the guard leaves such tables to the plain path.
-bool Inflater::PackFirstLevels(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
-    if (bl > LiteralLookupBits || bd > DistanceLookupBits) return false;
-    std::transform(tl, tl + (size_t{1} << bl), packedLiterals_.begin(), Packed);
-    if (td != nullptr) std::transform(td, td + (size_t{1} << bd), packedDistances_.begin(), Packed);
-    return true;
-}
-
-// The next code's entry, its bits consumed: from the packed first level, or for a longer code
-// through the builder's sub-tables; Op is OpInvalid for an invalid code.
-inline PackedEntry Inflater::NextCode(const PackedEntry* packed, const DecodeEntry* table, uint64_t mask,
-                                      uint64_t& bits, unsigned& count) {
-    const uint64_t index = bits & mask;
-    const PackedEntry entry = packed[index];
-    if (entry.Op <= OpLiteral) {
-        bits >>= entry.Bits;
-        count -= entry.Bits;
-        return entry;
-    }
-    const DecodeEntry* t = ResolveCode(table + index, bits, count);
-    return t != nullptr ? Packed(*t) : PackedEntry{OpInvalid, 0, 0};
-}
-
-// Tops the bit buffer up to 56 or more bits from in, which must have eight bytes left.
-inline void Refill(uint64_t& bits, unsigned& count, const uint8_t*& in) {
-    bits |= LoadLittleEndian64(in) << count;
-    in += (63 - count) >> 3;
-    count |= 56;
-}
-
-// Symbols while at least FastInputBytes compressed bytes are in InBuffer: enough for the
-// refill at the start of a symbol and the one before its distance.
-HuffmanResult Inflater::FastLoop(const DecodeEntry* tl, const DecodeEntry* td, int bl, int bd) {
-    const uint8_t* in = state_.InPos;
-    const uint8_t* const inEnd = in + state_.InCount;
-    uint64_t bits = reader_.Bits();
-    unsigned count = reader_.Count();
-    uint32_t w = history_.Position();
-    uint8_t* const window = state_.Window.get();
-    const uint64_t literalMask = LowBits(bl);
-    const uint64_t distanceMask = LowBits(bd);
-    const PackedEntry* const literals = packedLiterals_.data();
-    const PackedEntry* const distances = packedDistances_.data();
-    HuffmanResult result = HuffmanResult::MoreSymbols;
-
-    while (inEnd - in >= FastInputBytes) {
-        Refill(bits, count, in);
-        // A literal found at the first level takes at most LiteralLookupBits (10): after
-        // two such literals the 56 bits still hold a length code with its extra bits, so
-        // up to three literals need no refill.
-        int literalsTaken = 0;
-        const PackedEntry* t = literals + (bits & literalMask);
-        while (t->Op == OpLiteral) {
-            bits >>= t->Bits;
-            count -= t->Bits;
-            window[w] = static_cast<uint8_t>(t->Value);
-            if (++w == WindowSize) w = history_.Wrap();
-            if (++literalsTaken == LiteralsPerRefill) break;
-            t = literals + (bits & literalMask);
-        }
-        if (literalsTaken == LiteralsPerRefill) continue;
-        const PackedEntry code = NextCode(literals, tl, literalMask, bits, count);
-        if (code.Op == OpInvalid) {
-            result = HuffmanResult::BadData;
-            break;
-        }
-        if (code.Op == OpLiteral) {
-            window[w] = static_cast<uint8_t>(code.Value);
-            if (++w == WindowSize) w = history_.Wrap();
-            continue;
-        }
-        if (code.Op == OpEndOfBlock) {
-            result = HuffmanResult::EndOfBlock;
-            break;
-        }
-        uint32_t length = code.Value + static_cast<uint32_t>(bits & LowBits(code.Op));
-        bits >>= code.Op;
-        count -= code.Op;
-
-        if (td == nullptr) {
-            result = HuffmanResult::BadData;
-            break;
-        }
-        Refill(bits, count, in);  // a distance code and its extra bits: up to 28
-        const PackedEntry far = NextCode(distances, td, distanceMask, bits, count);
-        if (far.Op == OpInvalid) {
-            result = HuffmanResult::BadData;
-            break;
-        }
-        uint32_t distance = far.Value + static_cast<uint32_t>(bits & LowBits(far.Op));
-        bits >>= far.Op;
-        count -= far.Op;
-        w = history_.CopyAt(w, distance, length);
-    }
-
-    reader_.Resume(bits, count, in);
-    history_.SetPosition(w);
+// The fast loop from the reader's and the history's state, up to sixteen bytes before the
+// end of InBuffer or the next hand-over, and their state back.
+template <typename Word>
+HuffmanResult Inflater<Word>::RunFastLoop(const FastTables& fast) {
+    FastCursor<Word> c{reader_.Bits(), reader_.Count(), state_.InPos, state_.InPos + state_.InCount - FastInputBytes,
+                       history_.Out(), history_.HandOffPoint()};
+    HuffmanResult result = FastLoop(c, fast);
+    reader_.Resume(c.bits, c.count, c.in);
+    history_.SetOut(c.out);
     return result;
 }
 
 }  // namespace
 
 void DecodeDeflated(DecodeState& state) {
-    Inflater inflater(state);
+    Inflater<NativeBitWord> inflater(state);
+    inflater.Run();
+}
+
+void DecodeDeflatedWith32BitBuffer(DecodeState& state) {
+    Inflater<uint32_t> inflater(state);
     inflater.Run();
 }
 

@@ -1,14 +1,15 @@
-// The bit reader of Inflate: a 64-bit buffer over the decoder input of DecodeState, bits taken
-// from the least significant end.
+// The bit reader of Inflate: a buffer of one machine word (64 bits, or 32 in a 32-bit build,
+// where a 64-bit buffer would take two registers and every shift several instructions) over
+// the decoder input of DecodeState, bits taken from the least significant end.
 //
 // Need(n) fetches bytes only while fewer than n bits are held, like the byte-wise reader of
 // the decoder plumbing (EnsureBits): past the end of the entry's data it shifts in copies of
-// the last byte delivered. When eight or more bytes wait in InBuffer it takes them with one
-// load instead; that reads nothing the byte-wise reader would not read later from the same
+// the last byte delivered. When a word's bytes wait in InBuffer it takes them with one load
+// instead; that reads nothing the byte-wise reader would not read later from the same
 // buffer, so refills still happen at the same points.
 //
 // The buffer may hold, above its count, a copy of the bits of the bytes that InPos points at
-// (the rest of an eight-byte load). Fetching those bytes again ORs the same bits in, so they
+// (the rest of a word's load). Fetching those bytes again ORs the same bits in, so they
 // do no harm; whoever moves InPos without going through the buffer calls ClearEmpty first.
 #pragma once
 
@@ -17,26 +18,39 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace decode::inflate {
 
-inline uint64_t LowBits(unsigned n) { return (uint64_t{1} << n) - 1; }
+template <typename Word>
+inline Word LowBits(unsigned n) {
+    return static_cast<Word>((Word{1} << n) - 1);
+}
+inline uint64_t LowBits(unsigned n) { return LowBits<uint64_t>(n); }
 
-inline uint64_t LoadLittleEndian64(const uint8_t* p) {
-    uint64_t word;
+template <typename Word>
+inline Word LoadLittleEndian(const uint8_t* p) {
+    Word word;
     std::memcpy(&word, p, sizeof word);
     if constexpr (std::endian::native == std::endian::big) {
         word = 0;
-        for (int i = 7; i >= 0; --i) word = (word << 8) | p[i];
+        for (int i = static_cast<int>(sizeof word) - 1; i >= 0; --i) word = static_cast<Word>((word << 8) | p[i]);
     }
     return word;
 }
 
-class InflateBitReader {
-public:
-    static constexpr int FillBytes = 8;  // bytes one load reads
+inline uint64_t LoadLittleEndian64(const uint8_t* p) { return LoadLittleEndian<uint64_t>(p); }
 
-    explicit InflateBitReader(DecodeState& state) : state_(state) {}
+// The word of this build's bit buffers.
+using NativeBitWord = std::conditional_t<(sizeof(void*) < 8), uint32_t, uint64_t>;
+
+template <typename Word>
+class BasicInflateBitReader {
+public:
+    static constexpr int FillBytes = sizeof(Word);  // bytes one load reads
+    static constexpr unsigned WordBits = 8 * sizeof(Word);
+
+    explicit BasicInflateBitReader(DecodeState& state) : state_(state) {}
 
     void Need(unsigned n) {
         if (count_ >= n) return;
@@ -45,11 +59,11 @@ public:
             return;
         }
         do {
-            bits_ |= static_cast<uint64_t>(NextByteOrFiller()) << count_;
+            bits_ |= static_cast<Word>(NextByteOrFiller()) << count_;
             count_ += 8;
         } while (count_ < n);
     }
-    uint32_t Peek(unsigned n) const { return static_cast<uint32_t>(bits_ & LowBits(n)); }
+    uint32_t Peek(unsigned n) const { return static_cast<uint32_t>(bits_ & LowBits<Word>(n)); }
     void Drop(unsigned n) {
         bits_ >>= n;
         count_ -= n;
@@ -78,10 +92,10 @@ public:
     // Forgets the copy of the coming bytes above the count (the count must be 0).
     void ClearEmpty() { bits_ = 0; }
 
-    uint64_t Bits() const { return bits_; }
+    Word Bits() const { return bits_; }
     unsigned Count() const { return count_; }
     // Takes back the state of a decoding loop that read from InBuffer up to in.
-    void Resume(uint64_t bits, unsigned count, const uint8_t* in) {
+    void Resume(Word bits, unsigned count, const uint8_t* in) {
         bits_ = bits;
         count_ = count;
         if (in != state_.InPos) Consume(static_cast<uint32_t>(in - state_.InPos));
@@ -89,15 +103,18 @@ public:
 
 private:
     void FillFromBuffer() {
-        bits_ |= LoadLittleEndian64(state_.InPos) << count_;
-        unsigned bytes = (63 - count_) >> 3;
+        bits_ |= LoadLittleEndian<Word>(state_.InPos) << count_;
+        unsigned bytes = (WordBits - 1 - count_) >> 3;
         count_ += bytes * 8;
         Consume(bytes);
     }
 
     DecodeState& state_;
-    uint64_t bits_ = 0;
+    Word bits_ = 0;
     unsigned count_ = 0;
 };
+
+// The 64-bit reader, whose load width the other decoders' fast paths share.
+using InflateBitReader = BasicInflateBitReader<uint64_t>;
 
 }  // namespace decode::inflate
