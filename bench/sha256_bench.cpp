@@ -1,7 +1,9 @@
 // Speed of the system's SHA-256 as setup.exe and mvpack use it (platform/Sha256.h:
 // CryptoAPI on Windows, libcrypto elsewhere): a buffer of pseudo-random bytes hashed in the
 // 8192-byte pieces that the component's archive stream reads, and in 1 MiB pieces as mvpack
-// reads a part. Reports the best of a few runs in MB/s, by processor time.
+// reads a part (setup.exe's payload check hashes on a worker thread in half-megabyte buffers,
+// engine/BackgroundSha256.h, so the second figure is its speed). Reports the best of a few
+// runs in MB/s, by processor time.
 //
 // Usage: sha256_bench [MEGABYTES] [RUNS]
 #include "platform/Sha256.h"

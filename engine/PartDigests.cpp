@@ -70,9 +70,9 @@ TPartDigest::TPartDigest(const std::string& path, std::string partName, const TP
         throw EPayloadChanged(FormatText(PartChangedFormat, {partName_, SizeReason}));
 }
 
-// A read that reaches past the stretch hashed so far continues it; one that starts after it
-// (the directory, read first) is hashed at the end instead, and one that lies wholly before
-// it (a second look at bytes already hashed) adds nothing.
+// A read that reaches past the stretch hashed so far continues it (its new bytes go to the
+// worker); one that starts after it (the directory, read first) is hashed at the end instead,
+// and one that lies wholly before it (a second look at bytes already hashed) adds nothing.
 void TPartDigest::BytesRead(int64_t position, const uint8_t* bytes, int32_t count) {
     const int64_t end = position + count;
     if (position > hashedUpTo_ || end <= hashedUpTo_) return;

@@ -12,15 +12,18 @@
 // from the file at the part's end, a few kilobytes. For that to be honest, the check holds
 // the part open against writes from before the component opens it until its digest is
 // compared: nobody can change the bytes between the component's reads and the check's.
+//
+// The reading thread only copies the bytes: they are hashed on a second core
+// (engine/BackgroundSha256.h), so the check adds little to the time of the extraction.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "engine/BackgroundSha256.h"
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
-#include "platform/Sha256.h"
 #include "profile/PayloadRecord.h"
 #include "profile/Profile.h"
 #include "zip/BufferStream.h"
@@ -53,6 +56,6 @@ private:
     TFileStream file_;
     std::string partName_;
     TPartFacts expected_;
-    platform::Sha256 hash_;
-    int64_t hashedUpTo_ = 0;  // the digest holds the part's bytes before this offset
+    TBackgroundSha256 hash_;
+    int64_t hashedUpTo_ = 0;  // the part's bytes before this offset are added to the digest
 };
