@@ -8,7 +8,9 @@
 #include <cstring>
 #include <system_error>
 
-TBackgroundSha256::TBackgroundSha256() = default;
+bool TBackgroundSha256::MachineHasCoreToSpare() { return std::thread::hardware_concurrency() >= 3; }
+
+TBackgroundSha256::TBackgroundSha256(bool useWorker) : noThread_(!useWorker) {}
 
 TBackgroundSha256::~TBackgroundSha256() {
     if (!worker_.joinable()) return;

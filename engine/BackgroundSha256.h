@@ -11,7 +11,8 @@
 // The digest is that of the bytes in the order they were added, as if hashed on one thread.
 //
 // The worker starts with the first filled buffer and ends in Finish or with the object; when
-// no thread can be had, the bytes are hashed where they are added.
+// no thread can be had, or the machine has no core to spare for it, the bytes are hashed
+// where they are added.
 #pragma once
 
 #include <array>
@@ -30,8 +31,14 @@ public:
     static constexpr std::size_t BufferSize = 512 * 1024;
     static constexpr int BufferCount = 4;
 
-    // Raises EHashUnavailable (platform/Exceptions.h) when the system offers no SHA-256.
-    TBackgroundSha256();
+    // Whether a worker pays on this machine: the adding thread and the component's
+    // decryption ahead of it take a core each, so the worker needs a third. On two cores it
+    // only took turns with them, and a demo installation under Wine became 5 % slower.
+    static bool MachineHasCoreToSpare();
+
+    // useWorker false: every byte is hashed where it is added. Raises EHashUnavailable
+    // (platform/Exceptions.h) when the system offers no SHA-256.
+    explicit TBackgroundSha256(bool useWorker = MachineHasCoreToSpare());
     TBackgroundSha256(const TBackgroundSha256&) = delete;
     TBackgroundSha256& operator=(const TBackgroundSha256&) = delete;
     // Ends the worker without hashing what still waits for it (the digest is not wanted).
@@ -71,6 +78,6 @@ private:
     bool stopping_ = false;            // no more buffers come: end when the ring is empty
     bool abandoned_ = false;           // end at once, leaving what waits unhashed
     std::exception_ptr failure_;       // the worker's first failure of the SHA-256, for Finish
-    bool noThread_ = false;            // no worker could be started: hash in Add
+    bool noThread_ = false;            // no worker wanted, or none could be started: hash in Add
     std::thread worker_;               // last: started after, and joined before, the fields above go
 };

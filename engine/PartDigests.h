@@ -13,8 +13,9 @@
 // the part open against writes from before the component opens it until its digest is
 // compared: nobody can change the bytes between the component's reads and the check's.
 //
-// The reading thread only copies the bytes: they are hashed on a second core
-// (engine/BackgroundSha256.h), so the check adds little to the time of the extraction.
+// Where the machine has a core to spare, the reading thread only copies the bytes and they
+// are hashed on that core (engine/BackgroundSha256.h), so the check adds little to the time
+// of the extraction.
 #pragma once
 
 #include <cstdint>

@@ -47,26 +47,29 @@ const PieceCase PieceCases[] = {
     {"a short read, then pieces larger than the ring", 4 * Ring, {22, Ring + Buffer / 2}},
 };
 
+// On a worker, and where the machine has no core to spare for one.
 TEST(BackgroundSha256Test, TheDigestIsThatOfTheBytesInTheirOrder) {
-    for (const PieceCase& c : PieceCases) {
-        SCOPED_TRACE(c.name);
-        const std::string bytes = Bytes(c.total);
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        TBackgroundSha256 hash;
-        std::size_t done = 0;
-        for (std::size_t turn = 0; done < bytes.size(); ++turn) {
-            const std::size_t piece = std::min(c.pieces[std::min(turn, c.pieces.size() - 1)], bytes.size() - done);
-            hash.Add(data + done, piece);
-            done += piece;
+    for (const bool useWorker : {true, false}) {
+        for (const PieceCase& c : PieceCases) {
+            SCOPED_TRACE(std::string(c.name) + (useWorker ? ", on a worker" : ", where added"));
+            const std::string bytes = Bytes(c.total);
+            const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+            TBackgroundSha256 hash(useWorker);
+            std::size_t done = 0;
+            for (std::size_t turn = 0; done < bytes.size(); ++turn) {
+                const std::size_t piece = std::min(c.pieces[std::min(turn, c.pieces.size() - 1)], bytes.size() - done);
+                hash.Add(data + done, piece);
+                done += piece;
+            }
+            EXPECT_EQ(platform::Sha256Hex(hash.Finish()), platform::Sha256Hex(platform::Sha256Of(bytes)));
         }
-        EXPECT_EQ(platform::Sha256Hex(hash.Finish()), platform::Sha256Hex(platform::Sha256Of(bytes)));
     }
 }
 
 TEST(BackgroundSha256Test, ADigestGivenUpHalfWayEndsItsWorker) {
     const std::string bytes = Bytes(2 * Ring);
     {
-        TBackgroundSha256 hash;
+        TBackgroundSha256 hash(true);
         hash.Add(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         // Ends here as a run does that an error stops: the worker must be joined (an unjoined
         // thread would end the test program) without hashing what still waits for it.
