@@ -87,7 +87,7 @@ if [ "$probe_status" -ne 0 ]; then
   exit 0
 fi
 # One wineserver for every run that follows: starting Wine then costs about 0.1 s.
-wineserver -p
+wineserver -p 2>/dev/null || true  # one may run already (a persistent one from before)
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
 only_installs=0
