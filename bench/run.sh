@@ -110,16 +110,24 @@ echo "  one stream:    $(peak_kb $one -t -q "$work/single.zip") KB"
 # --- packing: mvpack against zip -9 -P ------------------------------------------------------
 # The same corpus packed with encryption under the build's password: mvpack into its
 # distribution folder, zip -9 into one archive. Targets: mvpack's part within 1% of zip's
-# size, its time at most 0.6 of zip's.
+# size, its time at most 0.6 of zip's. mvpack refuses names that Windows could not keep
+# apart (the headers hold xt_CONNMARK.h beside xt_connmark.h), so both pack the corpus
+# without the second name of each such pair.
 mvpack=$build/tools/mvpack/mvpack
 password=$(sed -n 's/^MORVANE_ARCHIVE_PASSWORD:[A-Z]*=//p' "$build/CMakeCache.txt")
+if [ ! -d "$work/pack-corpus" ]; then
+  cp -r "$work/corpus" "$work/pack-corpus"
+  (cd "$work" && find pack-corpus -depth | sort |
+    awk '{ folded = tolower($0); if (folded in seen) print; else seen[folded] = 1 }' |
+    while IFS= read -r path; do rm -rf "$path"; done)
+fi
 echo
 echo "== Packing the corpus: mvpack against zip -9 -P"
 (
   cd "$work"
   hyperfine -N --warmup 1 --runs "$runs" --style none --export-csv "$work/result.csv" \
     --prepare "rm -f $out/zip-corpus.zip" \
-    "$mvpack -q corpus $out/mvpack-dist" "zip -9 -q -r -P $password $out/zip-corpus.zip corpus" >/dev/null
+    "$mvpack -q pack-corpus $out/mvpack-dist" "zip -9 -q -r -P $password $out/zip-corpus.zip pack-corpus" >/dev/null
 )
 ours_bytes=$(stat -c %s "$out/mvpack-dist/setup.dat")
 zip_bytes=$(stat -c %s "$out/zip-corpus.zip")
@@ -135,7 +143,7 @@ awk -F, -v ours="$ours_bytes" -v peer="$zip_bytes" 'NR > 1 { t[NR] = $2 }
 # 6 GiB (zeros with a few marks, so the disk is not filled), a ZIP64 entry.
 echo
 echo "== peak memory of mvpack"
-echo "  corpus:               $(cd "$work" && peak_kb "$mvpack" -q corpus "$out/mvpack-memory") KB"
+echo "  corpus:               $(cd "$work" && peak_kb "$mvpack" -q pack-corpus "$out/mvpack-memory") KB"
 large=$work/large-payload
 rm -rf "$large" && mkdir -p "$large"
 truncate -s 6G "$large/video.bin"
