@@ -267,14 +267,12 @@ void TInstallationRun::EntryWritten(int fileIndex) {
     Status(profile_.CopyingSuffix);
     PassCheckpoint("placing " + std::to_string(placedCount_ + 1));
     const bool known = fileIndex >= 0 && static_cast<std::size_t>(fileIndex) < written_.size();
+    const std::string direct = known ? directTargets_[static_cast<std::size_t>(fileIndex)] : std::string();
     if (known) written_[static_cast<std::size_t>(fileIndex)] = true;
-    if (known && !directTargets_[static_cast<std::size_t>(fileIndex)].empty()) {
-        placement_->TakeDirectFile(directTargets_[static_cast<std::size_t>(fileIndex)]);
-        PassCheckpoint("placed " + std::to_string(++placedCount_));
-        return;
-    }
     const std::string name = unzip_.FullName(fileIndex);
-    if (!placement_->PlaceFile(name)) {
+    if (!direct.empty()) {
+        placement_->TakeDirectFile(direct);
+    } else if (!placement_->PlaceFile(name)) {
         failure_ = FormatText(EntryNameRefusedFormat, {name, unzip_.ZipName()});
         throw EWriteError(failure_);
     }

@@ -17,6 +17,7 @@
 #include "platform/RestartDeletions.h"
 #include "platform/Shell.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Utf16Strings.h"
 
 namespace {
 
@@ -172,18 +173,7 @@ TEST_F(MachineWideTest, CommandLinesAsTyped) {
     EXPECT_EQ(Uninstall(Quoted(LogPath()) + " /S"), Code(ExitSuccess));
 }
 
-// The value's bytes of these strings, each closed by its zero unit.
-std::string Utf16Strings(std::initializer_list<std::u16string> strings) {
-    std::string bytes;
-    for (const std::u16string& text : strings) {
-        for (const char16_t unit : text) {
-            bytes += static_cast<char>(unit & 0xFF);
-            bytes += static_cast<char>(unit >> 8);
-        }
-        bytes += std::string(2, '\0');
-    }
-    return bytes;
-}
+using testsupport::Utf16Strings;
 
 std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 

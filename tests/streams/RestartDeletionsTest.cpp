@@ -7,21 +7,12 @@
 #include <optional>
 
 #include "platform/RestartDeletions.h"
+#include "tests/support/Utf16Strings.h"
 
 namespace {
 
 // The value's bytes of these strings, each closed by its zero unit.
-std::string Bytes(std::initializer_list<std::u16string> strings) {
-    std::string bytes;
-    for (const std::u16string& text : strings) {
-        for (const char16_t unit : text) {
-            bytes += static_cast<char>(unit & 0xFF);
-            bytes += static_cast<char>(unit >> 8);
-        }
-        bytes += std::string(2, '\0');
-    }
-    return bytes;
-}
+std::string Bytes(std::initializer_list<std::u16string> strings) { return testsupport::Utf16Strings(strings); }
 
 // A whole list: the strings and the closing empty string.
 std::string List(std::initializer_list<std::u16string> strings) { return Bytes(strings) + Bytes({u""}); }

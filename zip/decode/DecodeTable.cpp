@@ -51,6 +51,19 @@ DecodeEntry MakeEntry(const int* sorted, int sortedCount, int p, int s, const ui
 // opened on the way to a longer code is limit bits wide, and the code goes on in a
 // sub-table of it. (A table wider than limit, or one stopped a bit short of it, would leave
 // slots that no code and no link fills.)
+int CheckCodeSet(LengthCounts& count, int shortest, int longest) {
+    int unused = 1 << shortest;
+    for (int j = shortest; j < longest; ++j) {
+        unused -= count[j];
+        if (unused < 0) return BuildOversubscribed;
+        unused <<= 1;
+    }
+    unused -= count[longest];
+    if (unused < 0) return BuildOversubscribed;
+    count[longest] += unused;
+    return (unused != 0 && longest != 1) ? BuildIncomplete : BuildComplete;
+}
+
 int SubTableBits(const LengthCounts& count, int k, int w, int limit, int codesLeftOfLengthK) {
     int j = k - w;
     if (j >= limit) return limit;
@@ -96,16 +109,8 @@ int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases
     if (l > longest) l = longest;
     lookupBits = l;
 
-    // Over-subscription check; the codes left unused become dummies of the longest length.
-    int unused = 1 << shortest;
-    for (int j = shortest; j < longest; ++j) {
-        unused -= count[j];
-        if (unused < 0) return BuildOversubscribed;
-        unused <<= 1;
-    }
-    unused -= count[longest];
-    if (unused < 0) return BuildOversubscribed;
-    count[longest] += unused;
+    const int codeSet = CheckCodeSet(count, shortest, longest);
+    if (codeSet == BuildOversubscribed) return codeSet;
 
     // Symbols with a code, sorted by length and within a length by symbol.
     std::array<int, MaxCodeLength + 2> offset{};
@@ -180,7 +185,7 @@ int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases
         }
     }
 
-    return (unused != 0 && longest != 1) ? BuildIncomplete : BuildComplete;
+    return codeSet;
 }
 
 }  // namespace decode

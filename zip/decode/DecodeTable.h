@@ -35,6 +35,11 @@ void ReleaseDecodeTable(DecodeEntry* firstTable);
 constexpr int MaxCodeLength = 16;
 using CodeLengthCounts = std::array<int, MaxCodeLength + 1>;
 
+// The over-subscription check of a code set with codes from shortest to longest bits:
+// BuildOversubscribed; or else the codes left unused are added to count[longest] (they
+// become dummies of the longest length) and the set is BuildIncomplete or BuildComplete
+// (a single code of one bit counts as complete). Inflate's packed tables check with it too.
+int CheckCodeSet(CodeLengthCounts& count, int shortest, int longest);
 // How many index bits a table entered at depth w gets for its first code, of length k, when
 // codesLeftOfLengthK codes of that length (that one included) are still to be placed; at
 // most limit. Inflate's packed tables open the same sub-tables as the builder with it.

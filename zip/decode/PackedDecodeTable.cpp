@@ -43,20 +43,6 @@ uint32_t MakeEntry(int symbol, int s, const uint16_t* bases, const uint8_t* extr
     return static_cast<uint32_t>(bases[symbol - s]) << ValueShift | codeBits << 8 | (codeBits + extra);
 }
 
-// The builder's checks: the status, and the unused codes added to the longest length.
-int CheckCodeSet(CodeLengthCounts& count, int shortest, int longest) {
-    int unused = 1 << shortest;
-    for (int j = shortest; j < longest; ++j) {
-        unused -= count[j];
-        if (unused < 0) return BuildOversubscribed;
-        unused <<= 1;
-    }
-    unused -= count[longest];
-    if (unused < 0) return BuildOversubscribed;
-    count[longest] += unused;
-    return (unused != 0 && longest != 1) ? BuildIncomplete : BuildComplete;
-}
-
 }  // namespace
 
 int BuildPackedTable(const uint8_t* lengths, int n, int s, const uint16_t* bases, const uint8_t* extras,
